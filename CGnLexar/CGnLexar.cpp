@@ -1,0 +1,157 @@
+#include "CGnLexar/CGnLexar.h"
+
+#include "lookup/DLLUFORM.h"
+#include "register/DGnLexar.h"
+#include "register/UGnLexar.h"
+#include "suite/base/Ugnnorma.h"
+#include "suite/comp/Ugnarchi.h"
+#include "vcl/Forms.h"
+
+TFrmGnLexar* gFrmPrincipal = nullptr;
+
+namespace {
+const char16_t kServerGUID[] = u"{003DB173-F48A-4118-A521-A604F39BD1BE}";
+const char16_t kServerName[] = u"YGnLexar.YGnLexarDmr";
+const char16_t kServerGUIDNet[] = u"{A4AF2514-CA95-4C50-B51F-8CBBDBA3482E}";
+const char16_t kServerNameNet[] = u"YGnLexarBD.YGnLexar";
+const char16_t kPublicKeyToken[] = u"5c1e9a7f03b2d486";
+
+struct TOpenTexts {
+    String Protocolo, Alias, Servidor, Usuario, Password, Empresa, Condiciones, Version;
+};
+
+void CrearFormas()
+{
+    Application->CreateForm(DtmGnLexar);
+    Application->CreateForm(FrmGnLexar);
+    Application->CreateForm(FrmGnArchi);
+    Application->CreateForm(Captura);
+    gFrmPrincipal = FrmGnLexar;
+}
+
+uintptr_t Abrir(const TOpenTexts& t)
+{
+    // A second open without a close would orphan the first set under Application.
+    if (DtmGnLexar || FrmGnLexar || FrmGnArchi || Captura)
+        YOpUnLoadDll();
+
+    gStParSrv = t.Servidor;
+    gStParUsu = t.Usuario;
+    gStParPas = t.Password;
+    gStParEmp = t.Empresa;
+    gStParHpv = t.Condiciones;
+    gStAliasCnx = t.Alias;
+    if (!Trim(gStParHpv).isEmpty())
+        SepararParametrosHpv(gStParHpv);
+    gStProtocolo = t.Protocolo;
+    gStServerGUID = String::fromUtf16(kServerGUID);
+    gStServerName = String::fromUtf16(kServerName);
+    gStServerGUIDNet = String::fromUtf16(kServerGUIDNet);
+    gStServerNameNet = String::fromUtf16(kServerNameNet);
+    gStPublicKeyToken = String::fromUtf16(kPublicKeyToken);
+    // Only the first ";" separates: anything after a second one stays in the date.
+    const qsizetype sep = t.Version.indexOf(u';');
+    gStVersionCliente = sep < 0 ? t.Version : t.Version.left(sep);
+    gStFechaCliente = sep < 0 ? String() : t.Version.mid(sep + 1);
+
+    CrearFormas();
+    return static_cast<uintptr_t>(gFrmPrincipal->Handle());
+}
+
+const char16_t* Publish(const char16_t** var, const char16_t* text)
+{
+    if (var)
+        *var = text;
+    return text;
+}
+}  // namespace
+
+extern "C" {
+
+uintptr_t YOpLoadDll(int32_t, BSTR protocolo, BSTR alias, BSTR servidor, BSTR usuario, BSTR password,
+                     BSTR empresa, BSTR condiciones, BSTR version)
+{
+    return Abrir({BstrToString(protocolo), BstrToString(alias), BstrToString(servidor), BstrToString(usuario),
+                  BstrToString(password), BstrToString(empresa), BstrToString(condiciones),
+                  BstrToString(version)});
+}
+
+uintptr_t YOpLoadDllW(int32_t, const char16_t* protocolo, const char16_t* alias, const char16_t* servidor,
+                      const char16_t* usuario, const char16_t* password, const char16_t* empresa,
+                      const char16_t* condiciones, const char16_t* version)
+{
+    return Abrir({PWideCharToString(protocolo), PWideCharToString(alias), PWideCharToString(servidor),
+                  PWideCharToString(usuario), PWideCharToString(password), PWideCharToString(empresa),
+                  PWideCharToString(condiciones), PWideCharToString(version)});
+}
+
+void YOpUnLoadDll(void)
+{
+    if (FrmGnLexar) {
+        FrmGnLexar->Close();
+        delete FrmGnLexar;
+        FrmGnLexar = nullptr;
+    }
+    gFrmPrincipal = nullptr;
+    if (FrmGnArchi) {
+        delete FrmGnArchi;
+        FrmGnArchi = nullptr;
+    }
+    if (Captura) {
+        delete Captura;
+        Captura = nullptr;
+    }
+    if (DtmGnLexar) {
+        delete DtmGnLexar;
+        DtmGnLexar = nullptr;
+    }
+}
+
+void CambiarTamano(int32_t ancho, int32_t alto)
+{
+    if (gFrmPrincipal)
+        gFrmPrincipal->CambiarTamano(ancho, alto);
+}
+
+void CambiarTamanoW(const char16_t* ancho, const char16_t* alto)
+{
+    UStrRef primero(ancho);
+    UStrRef segundo(alto);
+    const int32_t a = StrToInt(primero.ToString());
+    const int32_t b = StrToInt(segundo.ToString());
+    CambiarTamano(a, b);
+}
+
+void CambiarAltura(int32_t alto)
+{
+    if (gFrmPrincipal)
+        gFrmPrincipal->CambiarAltura(alto);
+}
+
+BSTR getServerGuidNet(void) { return SysAllocString(kServerGUIDNet); }
+BSTR getServerNameNet(void) { return SysAllocString(kServerNameNet); }
+BSTR getServerPublicT(void) { return SysAllocString(kPublicKeyToken); }
+const char16_t* getServerGuidNetW(const char16_t** var) { return Publish(var, kServerGUIDNet); }
+const char16_t* getServerNameNetW(const char16_t** var) { return Publish(var, kServerNameNet); }
+const char16_t* getServerPublicTW(const char16_t** var) { return Publish(var, kPublicKeyToken); }
+
+const ZmodExportDirectory* GetExportDirectory(void)
+{
+    static const ZmodExport exports[] = {
+        {1, "CambiarTamanoW", reinterpret_cast<void*>(&CambiarTamanoW)},
+        {2, "CambiarTamano", reinterpret_cast<void*>(&CambiarTamano)},
+        {3, "CambiarAltura", reinterpret_cast<void*>(&CambiarAltura)},
+        {4, "getServerPublicTW", reinterpret_cast<void*>(&getServerPublicTW)},
+        {5, "getServerNameNetW", reinterpret_cast<void*>(&getServerNameNetW)},
+        {6, "getServerGuidNetW", reinterpret_cast<void*>(&getServerGuidNetW)},
+        {7, "YOpLoadDllW", reinterpret_cast<void*>(&YOpLoadDllW)},
+        {8, "getServerPublicT", reinterpret_cast<void*>(&getServerPublicT)},
+        {9, "getServerNameNet", reinterpret_cast<void*>(&getServerNameNet)},
+        {10, "getServerGuidNet", reinterpret_cast<void*>(&getServerGuidNet)},
+        {11, "YOpUnLoadDll", reinterpret_cast<void*>(&YOpUnLoadDll)},
+        {12, "YOpLoadDll", reinterpret_cast<void*>(&YOpLoadDll)},
+    };
+    static const ZmodExportDirectory directory{"CGnLexar.zmod", 12, exports};
+    return &directory;
+}
+}

@@ -1,0 +1,14 @@
+# leyario_test(NAME SOURCES... LIBS libs... [ASAN]): one GoogleTest program, registered with ctest.
+# Tests marked ASAN also run in the sanitizer configuration of ./test (label "asan").
+function(leyario_test name)
+  cmake_parse_arguments(T "ASAN" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  set(labels "")
+  if(T_ASAN)
+    set(labels asan)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS "${labels}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

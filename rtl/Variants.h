@@ -1,0 +1,93 @@
+#pragma once
+// Variants: Unassigned, Null, numbers, Boolean, date-time, text, bytes and one-dimensional arrays.
+#include "DateTime.h"
+#include "SysUtils.h"
+
+#include <QByteArray>
+#include <memory>
+#include <vector>
+
+enum TVarType : uint16_t {
+    varEmpty = 0,
+    varNull = 1,
+    varSmallint = 2,
+    varInteger = 3,
+    varDouble = 5,
+    varDate = 7,
+    varString = 8,  // UTF-16 text (the class library's OLE string and Unicode string alike)
+    varBoolean = 11,
+    varVariant = 12,
+    varInt64 = 20,
+    varBytes = 0x0011,  // a byte array (blob contents)
+    varArray = 0x2000,  // an array of variants
+};
+
+class Variant {
+public:
+    Variant() = default;  // Unassigned
+    Variant(int16_t v);
+    Variant(int32_t v);
+    Variant(int64_t v);
+    Variant(double v);
+    Variant(bool v);
+    Variant(TDateTime v);
+    Variant(const String& v);
+    Variant(const char16_t* v);
+    Variant(const char* v);  // UTF-8
+    Variant(const QByteArray& v);
+
+    static Variant Null();
+    static Variant Unassigned() { return {}; }
+
+    TVarType VType() const { return FType; }
+    bool IsEmpty() const { return FType == varEmpty; }
+    bool IsNull() const { return FType == varNull; }
+    bool IsEmptyOrNull() const { return FType == varEmpty || FType == varNull; }
+    bool IsArray() const { return FType == varArray; }
+
+    // Conversions with the class library's rules; a failure raises EVariantError.
+    // Null and Unassigned read as 0, false, empty text; Null refuses a number only in AsNumber-like strict reads.
+    String AsString() const;
+    int32_t AsInteger() const;
+    int64_t AsInt64() const;
+    double AsFloat() const;
+    bool AsBoolean() const;
+    TDateTime AsDateTime() const;
+    QByteArray AsBytes() const;
+    // Converts to another type, as VarAsType does; raises EVariantError when the value does not convert.
+    Variant AsType(TVarType type) const;
+
+    // Arrays (shared between copies, like the class library's variant arrays passed by reference).
+    int LowBound() const;
+    int HighBound() const;
+    const Variant& GetElement(int index) const;  // EVariantError outside the bounds
+    void PutElement(int index, const Variant& value);
+    Variant& operator[](int index);
+    const Variant& operator[](int index) const { return GetElement(index); }
+
+    friend bool operator==(const Variant& a, const Variant& b);  // same kind of value and equal value
+    friend bool operator!=(const Variant& a, const Variant& b) { return !(a == b); }
+
+private:
+    friend Variant VarArrayCreate(int lowBound, int highBound);
+    struct ArrayData {
+        int Low = 0;
+        std::vector<Variant> Items;
+    };
+    TVarType FType = varEmpty;
+    int64_t FInt = 0;
+    double FFloat = 0.0;
+    String FString;
+    QByteArray FBytes;
+    std::shared_ptr<ArrayData> FArray;
+};
+
+// A one-dimensional array of Unassigned elements with the given bounds.
+Variant VarArrayCreate(int lowBound, int highBound);
+Variant VarArrayOf(std::initializer_list<Variant> items);  // bounds 0 .. n-1
+int VarArrayLowBound(const Variant& v);
+int VarArrayHighBound(const Variant& v);
+bool VarIsArray(const Variant& v);
+bool VarIsNull(const Variant& v);
+bool VarIsEmpty(const Variant& v);
+String VarToStr(const Variant& v);  // Null and Unassigned give the empty text

@@ -1,0 +1,82 @@
+#include "Component.h"
+
+#include <algorithm>
+
+TComponent::TComponent(TComponent* AOwner)
+{
+    if (AOwner)
+        AOwner->InsertComponent(this);
+}
+
+TComponent::~TComponent()
+{
+    FDestroying = true;
+    for (TComponent* other : std::vector<TComponent*>(FFreeNotifies)) {
+        other->Notification(this, TOperation::opRemove);
+        other->RemoveFreeNotification(this);
+    }
+    FFreeNotifies.clear();
+    while (!FComponents.empty()) {
+        TComponent* last = FComponents.back();
+        delete last;  // its destructor removes it from FComponents
+    }
+    if (FOwner)
+        FOwner->RemoveComponent(this);
+}
+
+void TComponent::SetName(const String& name)
+{
+    if (name == FName)
+        return;
+    if (FOwner && !name.isEmpty()) {
+        TComponent* same = FOwner->FindComponent(name);
+        if (same && same != this)
+            throw EComponentError(QStringLiteral("A component named %1 already exists").arg(name));
+    }
+    FName = name;
+}
+
+TComponent* TComponent::FindComponent(const String& name) const
+{
+    if (name.isEmpty())
+        return nullptr;
+    for (TComponent* c : FComponents)
+        if (c->FName.compare(name, Qt::CaseInsensitive) == 0)
+            return c;
+    return nullptr;
+}
+
+void TComponent::FreeNotification(TComponent* other)
+{
+    if (!other || other == this)
+        return;
+    if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), other) == FFreeNotifies.end()) {
+        FFreeNotifies.push_back(other);
+        other->FreeNotification(this);
+    }
+}
+
+void TComponent::RemoveFreeNotification(TComponent* other)
+{
+    auto it = std::find(FFreeNotifies.begin(), FFreeNotifies.end(), other);
+    if (it == FFreeNotifies.end())
+        return;
+    FFreeNotifies.erase(it);
+    other->RemoveFreeNotification(this);
+}
+
+void TComponent::Notification(TComponent* AComponent, TOperation Operation) {}
+
+void TComponent::InsertComponent(TComponent* c)
+{
+    c->FOwner = this;
+    FComponents.push_back(c);
+}
+
+void TComponent::RemoveComponent(TComponent* c)
+{
+    auto it = std::find(FComponents.begin(), FComponents.end(), c);
+    if (it != FComponents.end())
+        FComponents.erase(it);
+    c->FOwner = nullptr;
+}

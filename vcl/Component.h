@@ -1,0 +1,63 @@
+#pragma once
+// Components: owner, name, tag. An owner frees what it owns, in reverse order of creation.
+#include "rtl/Classes.h"
+
+#include <functional>
+#include <vector>
+
+class TComponent;
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+enum class TOperation { opInsert, opRemove };
+
+class TComponent : public TObject {
+public:
+    explicit TComponent(TComponent* AOwner);
+    ~TComponent() override;
+
+    TComponent* Owner() const { return FOwner; }
+    const String& Name() const { return FName; }
+    void SetName(const String& name);  // EComponentError when a sibling already has the name
+    int64_t Tag() const { return FTag; }
+    void SetTag(int64_t tag) { FTag = tag; }
+
+    int ComponentCount() const { return static_cast<int>(FComponents.size()); }
+    TComponent* Components(int index) const { return FComponents.at(static_cast<size_t>(index)); }
+    // Case-insensitive, among the owned components only; nullptr when absent.
+    TComponent* FindComponent(const String& name) const;
+
+    // Another component that holds a reference to this one is told when it goes (FreeNotification).
+    void FreeNotification(TComponent* other);
+    void RemoveFreeNotification(TComponent* other);
+
+    bool Destroying() const { return FDestroying; }
+
+protected:
+    // Called on components that asked for it when a component is inserted or removed.
+    virtual void Notification(TComponent* AComponent, TOperation Operation);
+    // Runs once the constructor chain and the layout are complete (the class library's Loaded).
+    virtual void Loaded() {}
+    void BeginDestroy() { FDestroying = true; }
+
+private:
+    void InsertComponent(TComponent* c);
+    void RemoveComponent(TComponent* c);
+
+    TComponent* FOwner = nullptr;
+    String FName;
+    int64_t FTag = 0;
+    bool FDestroying = false;
+    std::vector<TComponent*> FComponents;
+    std::vector<TComponent*> FFreeNotifies;
+};
+
+// Checked downcast: raises EInvalidCast when obj is not a T (the class library's "as").
+template <class T>
+T* As(TObject* obj)
+{
+    if (!obj)
+        return nullptr;
+    if (auto* t = dynamic_cast<T*>(obj))
+        return t;
+    throw EInvalidCast(QStringLiteral("Invalid class typecast"));
+}
