@@ -38,6 +38,7 @@ public:
     String CommaText() const;
     void SetCommaText(const String& text);
     String DelimitedText(QChar delimiter) const;
+    void SetDelimitedText(const String& text, QChar delimiter);
 
     QStringList ToQStringList() const;
 

@@ -46,7 +46,8 @@ public:
     bool IsArray() const { return FType == varArray; }
 
     // Conversions with the class library's rules; a failure raises EVariantError.
-    // Null and Unassigned read as 0, false, empty text; Null refuses a number only in AsNumber-like strict reads.
+    // Unassigned reads as 0, false, empty text; Null reads as empty text and empty bytes and refuses
+    // every other type. Booleans read as numbers give -1 and 0; text reads with FormatSettings.
     String AsString() const;
     int32_t AsInteger() const;
     int64_t AsInt64() const;
