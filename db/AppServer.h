@@ -45,3 +45,6 @@ bool IsServerClassRegistered(const String& guidOrProgId);
 // as an in-process server library "<ProgID>.so" in the folder "appservers" beside the runtime
 // libraries; its C function DllRegisterServer() registers it. Raises EDatabaseError when not found.
 std::shared_ptr<IAppServer> CreateRemoteServer(const String& guidOrProgId, const TServerConnectParams& params);
+// Loads the in-process server library of a ProgID as CreateRemoteServer does, without creating a
+// server; true when the library was found and registered its classes.
+bool LoadServerLibrary(const String& progId);

@@ -1,0 +1,10 @@
+#include "db/DBError.h"
+
+#include "vcl/Component.h"
+
+void DatabaseError(const String& message, const TComponent* component)
+{
+    if (component && !component->Name().isEmpty())
+        throw EDatabaseError(component->Name() + QStringLiteral(": ") + message);
+    throw EDatabaseError(message);
+}
