@@ -1,0 +1,29 @@
+#pragma once
+// A report dataset over a dataset of the data layer. It opens a closed dataset for the report,
+// walks it from the first to the last row without moving its cursor, and leaves it open unless
+// CloseDataSource is set.
+#include "report/ReportDataSet.h"
+
+class TDataSet;
+
+class TfrxDBDataset : public TfrxDataSet {
+public:
+    explicit TfrxDBDataset(TComponent* AOwner);
+    ~TfrxDBDataset() override;
+
+    TDataSet* DataSet() const { return FDataSet; }
+    void SetDataSet(TDataSet* dataSet);
+
+    void BeginReport() override;
+    void EndReport() override;
+    int RecordCount() override;
+    void ReadRecord(int index, const std::function<void()>& reader) override;
+    bool FieldValue(const String& fieldName, Variant& value) override;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    TDataSet* CheckDataSet() const;
+    TDataSet* FDataSet = nullptr;
+};

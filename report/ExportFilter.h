@@ -1,0 +1,34 @@
+#pragma once
+// An export filter turns the prepared pages of a report into a file.
+#include "report/PreparedPages.h"
+#include "vcl/Component.h"
+
+class TfrxReport;
+
+class TfrxCustomExportFilter : public TComponent {
+public:
+    explicit TfrxCustomExportFilter(TComponent* AOwner) : TComponent(AOwner) {}
+
+    const String& FileName() const { return FFileName; }
+    void SetFileName(const String& name) { FFileName = name; }
+    // Without a file name, asks the user for one.
+    bool ShowDialog() const { return FShowDialog; }
+    void SetShowDialog(bool show) { FShowDialog = show; }
+    // What a save dialog offers for this filter.
+    virtual String FilterDescription() const = 0;
+    virtual String DefaultExt() const = 0;
+
+    // Writes the pages to a file; raises Exception when it cannot be written.
+    virtual void ExportTo(const TfrxReport& report, const TfrxPreparedPages& pages, const String& fileName) = 0;
+    // To FileName, or to a file the user picks when there is none and ShowDialog is set; false
+    // when the user picked none.
+    bool Execute(const TfrxReport& report, const TfrxPreparedPages& pages);
+
+protected:
+    // The file the user picks, empty when cancelled.
+    virtual String AskFileName(const TfrxReport& report);
+
+private:
+    String FFileName;
+    bool FShowDialog = true;
+};

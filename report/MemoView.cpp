@@ -1,0 +1,3 @@
+#include "report/MemoView.h"
+
+TfrxMemoView::TfrxMemoView(TComponent* AOwner) : TfrxView(AOwner) {}

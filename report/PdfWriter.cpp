@@ -1,0 +1,114 @@
+#include "report/PdfWriter.h"
+
+#include "report/GuiApp.h"
+#include "report/PagePainter.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
+
+namespace {
+
+// A PDF text string: UTF-16BE with its byte order mark, written in hexadecimal.
+QByteArray PdfText(const String& text)
+{
+    QByteArray hex = "<FEFF";
+    for (QChar c : text)
+        hex += QByteArray::number(c.unicode() + 0x10000, 16).mid(1).toUpper();
+    return hex + ">";
+}
+
+QString XmlEscaped(const String& text)
+{
+    return text.toHtmlEscaped();
+}
+
+QByteArray XmpMetadata(const TfrxPdfInfo& info)
+{
+    const QString xmp = QStringLiteral(
+        "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>\n"
+        "<x:xmpmeta xmlns:x='adobe:ns:meta/'>\n"
+        "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>\n"
+        "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/'"
+        " xmlns:pdf='http://ns.adobe.com/pdf/1.3/' xmlns:xmp='http://ns.adobe.com/xap/1.0/'>\n"
+        "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>%1</rdf:li></rdf:Alt></dc:title>\n"
+        "<dc:creator><rdf:Seq><rdf:li>%2</rdf:li></rdf:Seq></dc:creator>\n"
+        "<dc:description><rdf:Alt><rdf:li xml:lang='x-default'>%3</rdf:li></rdf:Alt></dc:description>\n"
+        "<xmp:CreatorTool>%4</xmp:CreatorTool>\n"
+        "</rdf:Description>\n</rdf:RDF>\n</x:xmpmeta>\n<?xpacket end='w'?>")
+                            .arg(XmlEscaped(info.Title), XmlEscaped(info.Author), XmlEscaped(info.Subject),
+                                 XmlEscaped(info.Creator));
+    return xmp.toUtf8();
+}
+
+// Qt's writer has no author or subject, so the document gets an incremental update: a new
+// information dictionary, a one-entry cross-reference section and a trailer that links back.
+QByteArray WithInfo(QByteArray pdf, const TfrxPdfInfo& info)
+{
+    const qsizetype trailerAt = pdf.lastIndexOf("trailer");
+    const qsizetype startXrefAt = pdf.lastIndexOf("startxref");
+    if (trailerAt < 0 || startXrefAt < trailerAt)
+        return pdf;
+    const QString trailer = QString::fromLatin1(pdf.mid(trailerAt, startXrefAt - trailerAt));
+    const QString tail = QString::fromLatin1(pdf.mid(startXrefAt));
+    const auto size = QRegularExpression(QStringLiteral("/Size\\s+(\\d+)")).match(trailer);
+    const auto root = QRegularExpression(QStringLiteral("/Root\\s+(\\d+\\s+\\d+\\s+R)")).match(trailer);
+    const auto prev = QRegularExpression(QStringLiteral("startxref\\s+(\\d+)")).match(tail);
+    if (!size.hasMatch() || !root.hasMatch() || !prev.hasMatch())
+        return pdf;
+
+    const int object = size.captured(1).toInt();
+    const QByteArray created =
+        QDateTime::currentDateTimeUtc().toString(QStringLiteral("'D:'yyyyMMddHHmmss'Z'")).toLatin1();
+    if (!pdf.endsWith('\n'))
+        pdf += '\n';
+    const qsizetype objectAt = pdf.size();
+    pdf += QByteArray::number(object) + " 0 obj\n<<\n/Title " + PdfText(info.Title) + "\n/Author " +
+           PdfText(info.Author) + "\n/Subject " + PdfText(info.Subject) + "\n/Creator " + PdfText(info.Creator) +
+           "\n/Producer " + PdfText(info.Creator) + "\n/CreationDate (" + created + ")\n>>\nendobj\n";
+    const qsizetype xrefAt = pdf.size();
+    pdf += "xref\n" + QByteArray::number(object) + " 1\n" +
+           QByteArray::number(objectAt).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<<\n/Size " + QByteArray::number(object + 1) + "\n/Root " + root.captured(1).toLatin1() +
+           "\n/Info " + QByteArray::number(object) + " 0 R\n/Prev " + prev.captured(1).toLatin1() + "\n>>\n";
+    pdf += "startxref\n" + QByteArray::number(xrefAt) + "\n%%EOF\n";
+    return pdf;
+}
+
+}  // namespace
+
+QByteArray PdfBytes(const TfrxPreparedPages& pages, const TfrxPdfInfo& info)
+{
+    EnsureGuiApplication();
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(1200);
+        writer.setTitle(info.Title);
+        writer.setCreator(info.Creator);
+        writer.setDocumentXmpMetadata(XmpMetadata(info));
+        QPainter painter;
+        if (pages.empty()) {
+            // An empty report is still a valid document: one blank sheet.
+            painter.begin(&writer);
+            painter.end();
+        } else {
+            PaintPages(writer, painter, pages);
+        }
+    }
+    return WithInfo(bytes, info);
+}
+
+void WritePdf(const TfrxPreparedPages& pages, const TfrxPdfInfo& info, const String& fileName)
+{
+    const QByteArray bytes = PdfBytes(pages, info);
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
+        !file.flush())
+        throw Exception(QStringLiteral("No se puede escribir el archivo %1").arg(fileName));
+}

@@ -1,0 +1,69 @@
+#include "report/QtMeasurer.h"
+
+#include "report/GuiApp.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+namespace {
+constexpr double MeasureDpi = 1200.0;
+constexpr double DevicePxToMm = MmPerInch / MeasureDpi;
+}  // namespace
+
+QFont ReportQFont(const TfrxFont& font)
+{
+    QFont f(font.Name);
+    f.setPointSizeF(font.PointSize());
+    f.setBold(font.Bold);
+    f.setItalic(font.Italic);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setStyleStrategy(QFont::PreferOutline);
+    return f;
+}
+
+TfrxQtMeasurer::TfrxQtMeasurer()
+{
+    EnsureGuiApplication();
+    FDevice = QImage(1, 1, QImage::Format_ARGB32);
+    const int dotsPerMeter = static_cast<int>(MeasureDpi / 0.0254 + 0.5);
+    FDevice.setDotsPerMeterX(dotsPerMeter);
+    FDevice.setDotsPerMeterY(dotsPerMeter);
+}
+
+const QFontMetricsF& TfrxQtMeasurer::Metrics(const TfrxFont& font)
+{
+    const auto key = std::make_tuple(font.Name, font.Height, font.Bold, font.Italic);
+    auto it = FMetrics.find(key);
+    if (it == FMetrics.end())
+        it = FMetrics.emplace(key, QFontMetricsF(ReportQFont(font), &FDevice)).first;
+    return it->second;
+}
+
+double TfrxQtMeasurer::TextWidth(const TfrxFont& font, const String& text)
+{
+    return Metrics(font).horizontalAdvance(text) * DevicePxToMm;
+}
+
+double TfrxQtMeasurer::LineHeight(const TfrxFont& font)
+{
+    return Metrics(font).lineSpacing() * DevicePxToMm;
+}
+
+double TfrxQtMeasurer::Ascent(const TfrxFont& font)
+{
+    return Metrics(font).ascent() * DevicePxToMm;
+}
+
+bool TfrxQtMeasurer::PictureSize(const QByteArray& bytes, double& width, double& height)
+{
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty())
+        return false;
+    width = PxToMm(size.width());
+    height = PxToMm(size.height());
+    return true;
+}

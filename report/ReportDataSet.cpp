@@ -1,0 +1,3 @@
+#include "report/ReportDataSet.h"
+
+TfrxDataSet::TfrxDataSet(TComponent* AOwner) : TComponent(AOwner) {}

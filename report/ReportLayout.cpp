@@ -1,0 +1,470 @@
+#include "report/ReportLayout.h"
+
+#include "report/Bands.h"
+#include "report/Expression.h"
+#include "report/MemoView.h"
+#include "report/PictureView.h"
+#include "report/Report.h"
+#include "report/ReportDataSet.h"
+#include "report/ReportPage.h"
+#include "report/TextMeasurer.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr double Eps = 1e-6;
+
+std::vector<String> Paragraphs(const String& text)
+{
+    String normal = text;
+    normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    normal.replace(u'\r', u'\n');
+    const QStringList parts = normal.split(u'\n');
+    return {parts.begin(), parts.end()};
+}
+
+// Words with the blanks that follow them, so that joining them gives the text back.
+std::vector<String> Words(const String& paragraph)
+{
+    std::vector<String> words;
+    String word;
+    bool inBlanks = false;
+    for (QChar c : paragraph) {
+        const bool blank = c == u' ';
+        if (!blank && inBlanks && !word.trimmed().isEmpty()) {
+            words.push_back(word);
+            word.clear();
+        }
+        inBlanks = blank;
+        word += c;
+    }
+    if (!word.isEmpty())
+        words.push_back(word);
+    return words;
+}
+
+TfrxPageItem FillItem(const TfrxView* view, const TfrxRectMm& box)
+{
+    TfrxPageItem item;
+    item.Kind = TfrxItemKind::ikFill;
+    item.Box = box;
+    item.Color = view->Color();
+    item.ObjectName = view->Name();
+    return item;
+}
+
+bool Overlap(double a0, double a1, double b0, double b1)
+{
+    return a0 < b1 - Eps && b0 < a1 - Eps;
+}
+
+}  // namespace
+
+std::vector<String> WrapText(ITextMeasurer& measurer, const TfrxFont& font, const String& text, double width,
+                             bool wordWrap)
+{
+    std::vector<String> lines;
+    if (text.isEmpty())
+        return lines;
+    for (const String& paragraph : Paragraphs(text)) {
+        if (!wordWrap || measurer.TextWidth(font, paragraph) <= width + Eps) {
+            lines.push_back(paragraph);
+            continue;
+        }
+        String line;
+        for (const String& word : Words(paragraph)) {
+            const String candidate = line + word;
+            if (line.isEmpty() || measurer.TextWidth(font, TrimRight(candidate)) <= width + Eps) {
+                line = candidate;
+            } else {
+                lines.push_back(TrimRight(line));
+                line = word;
+            }
+            // A word wider than the line is cut where it no longer fits, one character at least.
+            while (measurer.TextWidth(font, TrimRight(line)) > width + Eps && TrimRight(line).size() > 1) {
+                qsizetype fit = 1;
+                while (fit < line.size() && measurer.TextWidth(font, line.left(fit + 1)) <= width + Eps)
+                    ++fit;
+                lines.push_back(line.left(fit));
+                line = line.mid(fit);
+            }
+        }
+        lines.push_back(TrimRight(line));
+    }
+    return lines;
+}
+
+TfrxLayout::TfrxLayout(TfrxReport& report, ITextMeasurer& measurer, TDateTime runTime)
+    : FReport(report), FMeasurer(measurer), FRunTime(runTime)
+{
+}
+
+void TfrxLayout::Run(TfrxPreparedPages& pages)
+{
+    FPages = &pages;
+    FPageNo = static_cast<int>(pages.size());
+    FCounts.clear();
+    int begun = 0;
+    try {
+        for (; begun < FReport.DataSetCount(); ++begun)
+            FReport.DataSets(begun)->BeginReport();
+        for (int i = 0; i < FReport.PagesCount(); ++i)
+            RunPage(FReport.Pages(i));
+    } catch (...) {
+        for (int i = 0; i < begun; ++i)
+            FReport.DataSets(i)->EndReport();
+        throw;
+    }
+    for (int i = 0; i < begun; ++i)
+        FReport.DataSets(i)->EndReport();
+}
+
+void TfrxLayout::RunPage(TfrxReportPage* page)
+{
+    FPage = page;
+    FPageHeaders.clear();
+    FPageFooters.clear();
+    FReprintHeader = nullptr;
+    std::vector<TfrxBand*> body;
+    std::vector<TfrxBand*> summaries;
+    for (TfrxBand* band : page->Bands()) {
+        if (!band->Visible())
+            continue;
+        if (dynamic_cast<TfrxPageHeader*>(band))
+            FPageHeaders.push_back(band);
+        else if (dynamic_cast<TfrxPageFooter*>(band))
+            FPageFooters.push_back(band);
+        else if (dynamic_cast<TfrxReportSummary*>(band))
+            summaries.push_back(band);
+        else
+            body.push_back(band);
+    }
+    FOriginX = page->LeftMargin();
+    FBodyBottom = page->PaperHeight() - page->BottomMargin() - BandsHeight(FPageFooters);
+    StartPage();
+    for (size_t i = 0; i < body.size(); ++i) {
+        TfrxBand* band = body[i];
+        auto* master = dynamic_cast<TfrxMasterData*>(band);
+        if (!master) {
+            // Headers and footers go with the data band beside them; any other band prints once.
+            const bool header = dynamic_cast<TfrxHeader*>(band) && i + 1 < body.size() &&
+                                dynamic_cast<TfrxMasterData*>(body[i + 1]);
+            const bool footer = dynamic_cast<TfrxFooter*>(band) && i > 0 && dynamic_cast<TfrxMasterData*>(body[i - 1]);
+            if (!header && !footer)
+                Output(band);
+            continue;
+        }
+        auto* header = i > 0 ? dynamic_cast<TfrxHeader*>(body[i - 1]) : nullptr;
+        auto* footer = i + 1 < body.size() ? dynamic_cast<TfrxFooter*>(body[i + 1]) : nullptr;
+        TfrxDataSet* dataSet = master->DataSet();
+        const int rows = dataSet ? dataSet->RecordCount() : 0;
+        if (rows == 0)
+            continue;
+        if (header) {
+            Output(header);
+            if (header->ReprintOnNewPage())
+                FReprintHeader = header;
+        }
+        for (int row = 0; row < rows; ++row) {
+            dataSet->ReadRecord(row, [&] {
+                ++FCounts[master];
+                Output(master);
+            });
+        }
+        FReprintHeader = nullptr;
+        if (footer)
+            Output(footer);
+    }
+    for (TfrxBand* summary : summaries)
+        Output(summary);
+    EndPage();
+}
+
+double TfrxLayout::BandsHeight(const std::vector<TfrxBand*>& bands) const
+{
+    double height = 0;
+    for (const TfrxBand* band : bands)
+        height += band->Height();
+    return height;
+}
+
+void TfrxLayout::StartPage()
+{
+    TfrxPreparedPage page;
+    page.Width = FPage->PaperWidth();
+    page.Height = FPage->PaperHeight();
+    page.Landscape = FPage->Orientation() == TPrinterOrientation::poLandscape;
+    FPages->push_back(std::move(page));
+    ++FPageNo;
+    FCurY = FPage->TopMargin();
+    for (TfrxBand* band : FPageHeaders) {
+        const BandOutput output = LayoutBand(band);
+        Place(output, FCurY);
+        FCurY += output.Height;
+    }
+    if (FReprintHeader) {
+        const BandOutput output = LayoutBand(FReprintHeader);
+        Place(output, FCurY);
+        FCurY += output.Height;
+    }
+    FBodyTop = FCurY;
+}
+
+void TfrxLayout::EndPage()
+{
+    double bottom = FPage->PaperHeight() - FPage->BottomMargin();
+    std::vector<BandOutput> outputs;
+    for (TfrxBand* band : FPageFooters)
+        outputs.push_back(LayoutBand(band));
+    for (auto it = outputs.rbegin(); it != outputs.rend(); ++it) {
+        bottom -= it->Height;
+        Place(*it, bottom);
+    }
+}
+
+void TfrxLayout::Output(TfrxBand* band)
+{
+    BandOutput output = LayoutBand(band);
+    if (FCurY + output.Height > FBodyBottom + Eps && FCurY > FBodyTop + Eps) {
+        EndPage();
+        StartPage();
+        // What depends on the page (its number) reads the new one.
+        output = LayoutBand(band);
+    }
+    Place(output, FCurY);
+    FCurY += output.Height;
+}
+
+void TfrxLayout::Place(const BandOutput& output, double top)
+{
+    std::vector<TfrxPageItem>& items = FPages->back().Items;
+    for (TfrxPageItem item : output.Items) {
+        item.Box.Top += top;
+        item.Target.Top += top;
+        item.Y1 += top;
+        item.Y2 += top;
+        for (TfrxTextLine& line : item.Lines)
+            line.Baseline += top;
+        items.push_back(std::move(item));
+    }
+}
+
+TfrxLayout::BandOutput TfrxLayout::LayoutBand(TfrxBand* band)
+{
+    std::vector<Placement> placed;
+    for (TfrxView* view : band->Objects()) {
+        if (!view->Visible())
+            continue;
+        Placement p;
+        p.View = view;
+        p.Top = view->Top();
+        p.Height = view->Height();
+        if (auto* memo = dynamic_cast<TfrxMemoView*>(view)) {
+            p.Text = memo->AllowExpressions() ? EvaluateText(memo->Text()) : memo->Text();
+            const double inner = view->Width() - 2 * PxToMm(memo->GapX());
+            p.Lines = WrapText(FMeasurer, memo->Font(), p.Text, inner, memo->WordWrap());
+            const double content =
+                static_cast<double>(p.Lines.size()) * FMeasurer.LineHeight(memo->Font()) + 2 * PxToMm(memo->GapY());
+            switch (view->StretchMode()) {
+            case TfrxStretchMode::smDontStretch: break;
+            case TfrxStretchMode::smActualHeight: p.Height = content; break;
+            case TfrxStretchMode::smStretch:
+            case TfrxStretchMode::smMaxHeight: p.Height = std::max(p.Height, content); break;
+            }
+        }
+        placed.push_back(std::move(p));
+    }
+
+    // Moving down: each object by what the objects above it and across it grew or moved.
+    std::vector<size_t> order(placed.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return placed[a].View->Top() < placed[b].View->Top() - Eps; });
+    for (size_t k = 0; k < order.size(); ++k) {
+        Placement& o = placed[order[k]];
+        const TfrxView* v = o.View;
+        if (v->ShiftMode() == TfrxShiftMode::smDontShift)
+            continue;
+        double shift = 0;
+        for (size_t m = 0; m < k; ++m) {
+            const Placement& a = placed[order[m]];
+            const TfrxView* av = a.View;
+            if (av->Top() + av->Height() > v->Top() + Eps)
+                continue;
+            if (!Overlap(av->Left(), av->Left() + av->Width(), v->Left(), v->Left() + v->Width()))
+                continue;
+            const double newBottom = a.Top + a.Height;
+            if (v->ShiftMode() == TfrxShiftMode::smAlways)
+                shift = std::max(shift, newBottom - (av->Top() + av->Height()));
+            else
+                shift = std::max(shift, newBottom - v->Top());
+        }
+        o.Top = v->Top() + std::max(0.0, shift);
+    }
+
+    BandOutput output;
+    output.Height = band->Height();
+    if (band->Stretched())
+        for (const Placement& p : placed)
+            output.Height = std::max(output.Height, p.Top + p.Height);
+    for (Placement& p : placed)
+        if (p.View->StretchMode() == TfrxStretchMode::smMaxHeight)
+            p.Height = std::max(p.Height, output.Height - p.Top);
+
+    const double left = FOriginX + band->Left();
+    for (const Placement& p : placed) {
+        if (dynamic_cast<TfrxMemoView*>(p.View))
+            EmitMemo(p, left, output.Items);
+        else if (dynamic_cast<TfrxPictureView*>(p.View))
+            EmitPicture(p, left, output.Items);
+    }
+    return output;
+}
+
+void TfrxLayout::EmitMemo(const Placement& p, double left, std::vector<TfrxPageItem>& items)
+{
+    const auto* memo = static_cast<const TfrxMemoView*>(p.View);
+    const TfrxRectMm box{left + memo->Left(), p.Top, memo->Width(), p.Height};
+    if (memo->Color() != clNone)
+        items.push_back(FillItem(memo, box));
+
+    TfrxPageItem text;
+    text.Kind = TfrxItemKind::ikText;
+    text.Box = box;
+    text.Color = memo->Font().Color;
+    text.Font = memo->Font();
+    text.Text = p.Text;
+    text.ObjectName = memo->Name();
+    const double gapX = PxToMm(memo->GapX());
+    const double gapY = PxToMm(memo->GapY());
+    const double lineHeight = FMeasurer.LineHeight(memo->Font());
+    const double ascent = FMeasurer.Ascent(memo->Font());
+    const double content = static_cast<double>(p.Lines.size()) * lineHeight;
+    double y = box.Top + gapY;
+    if (memo->VAlign() == TfrxVAlign::vaBottom)
+        y = box.Bottom() - gapY - content;
+    else if (memo->VAlign() == TfrxVAlign::vaCenter)
+        y = box.Top + (box.Height - content) / 2;
+    for (const String& line : p.Lines) {
+        double x = box.Left + gapX;
+        if (memo->HAlign() != TfrxHAlign::haLeft) {
+            const double w = FMeasurer.TextWidth(memo->Font(), line);
+            x = memo->HAlign() == TfrxHAlign::haRight ? box.Right() - gapX - w : box.Left + (box.Width - w) / 2;
+        }
+        if (!line.isEmpty())
+            text.Lines.push_back({line, x, y + ascent});
+        y += lineHeight;
+    }
+    items.push_back(std::move(text));
+    EmitFrame(memo, box, items);
+}
+
+void TfrxLayout::EmitPicture(const Placement& p, double left, std::vector<TfrxPageItem>& items)
+{
+    const auto* picture = static_cast<const TfrxPictureView*>(p.View);
+    const TfrxRectMm box{left + picture->Left(), p.Top, picture->Width(), p.Height};
+    if (picture->Color() != clNone && !picture->Transparent())
+        items.push_back(FillItem(picture, box));
+
+    QByteArray bytes = picture->Picture();
+    if (picture->DataSet() && !picture->DataField().isEmpty()) {
+        Variant value;
+        if (!picture->DataSet()->FieldValue(picture->DataField(), value))
+            throw Exception(QStringLiteral("Campo desconocido: %1.\"%2\"")
+                                .arg(picture->DataSet()->UserName(), picture->DataField()));
+        bytes = value.VType() == varBytes || value.VType() == varString ? value.AsBytes() : QByteArray();
+    }
+    double w = 0;
+    double h = 0;
+    if (!bytes.isEmpty() && FMeasurer.PictureSize(bytes, w, h) && w > 0 && h > 0) {
+        TfrxPageItem item;
+        item.Kind = TfrxItemKind::ikPicture;
+        item.Box = box;
+        item.Picture = bytes;
+        item.ObjectName = picture->Name();
+        if (picture->Stretched()) {
+            if (picture->KeepAspectRatio()) {
+                const double scale = std::min(box.Width / w, box.Height / h);
+                w *= scale;
+                h *= scale;
+            } else {
+                w = box.Width;
+                h = box.Height;
+            }
+        }
+        item.Target = {box.Left, box.Top, w, h};
+        if (picture->Center()) {
+            item.Target.Left = box.Left + (box.Width - w) / 2;
+            item.Target.Top = box.Top + (box.Height - h) / 2;
+        }
+        items.push_back(std::move(item));
+    }
+    EmitFrame(picture, box, items);
+}
+
+void TfrxLayout::EmitFrame(const TfrxView* view, const TfrxRectMm& box, std::vector<TfrxPageItem>& items)
+{
+    const TfrxFrame& frame = view->Frame();
+    const double width = PxToMm(frame.Width);
+    auto line = [&](double x1, double y1, double x2, double y2) {
+        TfrxPageItem item;
+        item.Kind = TfrxItemKind::ikLine;
+        item.Color = frame.Color;
+        item.X1 = x1;
+        item.Y1 = y1;
+        item.X2 = x2;
+        item.Y2 = y2;
+        item.Width = width;
+        item.ObjectName = view->Name();
+        items.push_back(std::move(item));
+    };
+    if (frame.Top)
+        line(box.Left, box.Top, box.Right(), box.Top);
+    if (frame.Bottom)
+        line(box.Left, box.Bottom(), box.Right(), box.Bottom());
+    if (frame.Left)
+        line(box.Left, box.Top, box.Left, box.Bottom());
+    if (frame.Right)
+        line(box.Right(), box.Top, box.Right(), box.Bottom());
+}
+
+String TfrxLayout::EvaluateText(const String& text)
+{
+    if (!text.contains(u'['))
+        return text;
+    String result;
+    for (const TfrxTextPart& part : SplitExpressions(text))
+        result += part.IsExpression ? ReportValueText(Evaluate(ParseExpression(part.Text))) : part.Text;
+    return result;
+}
+
+Variant TfrxLayout::Evaluate(const TfrxExpression& expr)
+{
+    switch (expr.Kind) {
+    case TfrxExprKind::ekPage: return Variant(static_cast<int32_t>(FPageNo));
+    case TfrxExprKind::ekDate: return Variant(DateToStr(FRunTime));
+    case TfrxExprKind::ekTime: return Variant(TimeToStr(FRunTime));
+    case TfrxExprKind::ekCount: {
+        const TfrxBand* band = FReport.FindBand(expr.Name);
+        if (!band)
+            throw Exception(QStringLiteral("Banda desconocida: %1").arg(expr.Name));
+        return Variant(static_cast<int32_t>(FCounts.value(band, 0)));
+    }
+    case TfrxExprKind::ekField: {
+        TfrxDataSet* dataSet = FReport.GetDataSet(expr.Name);
+        if (!dataSet)
+            throw Exception(QStringLiteral("Conjunto de datos desconocido: %1").arg(expr.Name));
+        Variant value;
+        if (!dataSet->FieldValue(expr.Field, value))
+            throw Exception(QStringLiteral("Campo desconocido: %1.\"%2\"").arg(expr.Name, expr.Field));
+        return value;
+    }
+    case TfrxExprKind::ekName: break;
+    }
+    Variant value = FReport.Variables().Value(expr.Name);
+    if (FReport.OnGetValue)
+        FReport.OnGetValue(expr.Name, value);
+    return value;
+}

@@ -1,0 +1,75 @@
+#pragma once
+// Turns a report's design and data into prepared pages: bands output in order (data bands once per
+// row), objects grown to their content and moved down under growing neighbours, page headers and
+// footers on every page, a new page when the next band does not fit.
+#include "rtl/DateTime.h"
+#include "rtl/Variants.h"
+#include "report/PreparedPages.h"
+
+#include <QHash>
+#include <vector>
+
+class ITextMeasurer;
+class TfrxBand;
+class TfrxHeader;
+class TfrxMemoView;
+class TfrxPictureView;
+class TfrxReport;
+class TfrxReportPage;
+class TfrxView;
+struct TfrxExpression;
+
+// Breaks a text into lines no wider than width (mm), at blanks where it can and inside a word
+// that is wider than a whole line; line breaks in the text always start a new line.
+std::vector<String> WrapText(ITextMeasurer& measurer, const TfrxFont& font, const String& text, double width,
+                             bool wordWrap);
+
+class TfrxLayout {
+public:
+    TfrxLayout(TfrxReport& report, ITextMeasurer& measurer, TDateTime runTime);
+    // Appends the report's pages to pages.
+    void Run(TfrxPreparedPages& pages);
+
+    // The text of an object as it prints now, expressions evaluated.
+    String EvaluateText(const String& text);
+
+private:
+    struct BandOutput {
+        double Height = 0;
+        std::vector<TfrxPageItem> Items;  // tops relative to the band
+    };
+    struct Placement {
+        TfrxView* View = nullptr;
+        double Top = 0;
+        double Height = 0;
+        String Text;
+        std::vector<String> Lines;
+    };
+
+    void RunPage(TfrxReportPage* page);
+    BandOutput LayoutBand(TfrxBand* band);
+    void Output(TfrxBand* band);
+    void Place(const BandOutput& output, double top);
+    void StartPage();
+    void EndPage();
+    double BandsHeight(const std::vector<TfrxBand*>& bands) const;
+    void EmitMemo(const Placement& p, double left, std::vector<TfrxPageItem>& items);
+    void EmitPicture(const Placement& p, double left, std::vector<TfrxPageItem>& items);
+    void EmitFrame(const TfrxView* view, const TfrxRectMm& box, std::vector<TfrxPageItem>& items);
+    Variant Evaluate(const TfrxExpression& expr);
+
+    TfrxReport& FReport;
+    ITextMeasurer& FMeasurer;
+    TDateTime FRunTime;
+    TfrxPreparedPages* FPages = nullptr;
+    TfrxReportPage* FPage = nullptr;
+    std::vector<TfrxBand*> FPageHeaders;
+    std::vector<TfrxBand*> FPageFooters;
+    TfrxHeader* FReprintHeader = nullptr;
+    int FPageNo = 0;
+    double FCurY = 0;
+    double FBodyTop = 0;
+    double FBodyBottom = 0;
+    double FOriginX = 0;
+    QHash<const TfrxBand*, int> FCounts;
+};

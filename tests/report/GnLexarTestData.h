@@ -1,0 +1,109 @@
+#pragma once
+// The norms report over in-memory companies and norms, with the value event the data module gives.
+#include "db/MemDataSet.h"
+#include "db/StdFields.h"
+#include "register/DGnLexarReport.h"
+#include "report/DBDataset.h"
+#include "report/Report.h"
+
+#include <gtest/gtest.h>
+
+struct TNorm {
+    Variant Tipo, DesTipo, Clase, DesClase;
+    String Descripcion;
+    String Numero;
+    Variant Fecha, Inicio, Fin;
+    String Entidad;
+    Variant Modulo, DesModulo, Programa, DesPrograma;
+    String Modifica;
+    String Observaciones;
+};
+
+class GnLexarReportFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dbEmpresa.SetDataSet(&empresas);
+        dbLexar.SetDataSet(&normas);
+        auto& e = empresas.FieldDefs();
+        e.Add(QStringLiteral("COD_EMPR"), TFieldType::ftSmallint);
+        e.Add(QStringLiteral("NOM_EMPR"), TFieldType::ftString, 200);
+        e.Add(QStringLiteral("NIT_EMPR"), TFieldType::ftString, 20);
+        e.Add(QStringLiteral("BMP_REPO"), TFieldType::ftBlob);
+        empresas.CreateDataSet();
+        AddCompany(QStringLiteral("Compañía de Prueba S.A."), QByteArray());
+
+        auto& l = normas.FieldDefs();
+        for (const char* small : {"COD_TMAR", "CLA_TMAR", "COD_MODU"})
+            l.Add(QString::fromLatin1(small), TFieldType::ftSmallint);
+        for (const char* text : {"DtfDesTmar", "DtfDesClaTmar", "DES_MARC", "NUM_MARC", "NOM_ENTI", "DtfNomModu",
+                                 "COD_PROG", "DtfNomProg", "MOD_MARC"})
+            l.Add(QString::fromLatin1(text), TFieldType::ftString, 200);
+        for (const char* date : {"FEC_MARC", "VIG_INIC", "VIG_FINA"})
+            l.Add(QString::fromLatin1(date), TFieldType::ftDateTime);
+        l.Add(QStringLiteral("OBS_ERVA"), TFieldType::ftMemo);
+        normas.CreateDataSet();
+
+        report.OnGetValue = [this](const String& VarName, Variant& Value) {
+            if (VarName == "gStCodUsua")
+                Value = usuario;
+            else if (VarName == "gStNomProg")
+                Value = String(QStringLiteral("YGnLexar"));
+        };
+        BuildGnLexarReport(&report, &dbEmpresa, &dbLexar);
+    }
+
+    void AddCompany(const String& name, const QByteArray& logo)
+    {
+        empresas.EmptyDataSet();
+        empresas.Append();
+        empresas.FieldByName(QStringLiteral("COD_EMPR"))->SetAsInteger(1);
+        empresas.FieldByName(QStringLiteral("NOM_EMPR"))->SetAsString(name);
+        empresas.FieldByName(QStringLiteral("NIT_EMPR"))->SetAsString(QStringLiteral("900123456"));
+        if (!logo.isEmpty())
+            empresas.FieldByName(QStringLiteral("BMP_REPO"))->SetAsVariant(Variant(logo));
+        empresas.Post();
+    }
+
+    void Add(const TNorm& n)
+    {
+        normas.Append();
+        auto set = [&](const char* name, const Variant& v) {
+            normas.FieldByName(QString::fromLatin1(name))->SetAsVariant(v);
+        };
+        set("COD_TMAR", n.Tipo);
+        set("DtfDesTmar", n.DesTipo);
+        set("CLA_TMAR", n.Clase);
+        set("DtfDesClaTmar", n.DesClase);
+        set("DES_MARC", n.Descripcion);
+        set("NUM_MARC", n.Numero);
+        set("FEC_MARC", n.Fecha);
+        set("VIG_INIC", n.Inicio);
+        set("VIG_FINA", n.Fin);
+        set("NOM_ENTI", n.Entidad);
+        set("COD_MODU", n.Modulo);
+        set("DtfNomModu", n.DesModulo);
+        set("COD_PROG", n.Programa);
+        set("DtfNomProg", n.DesPrograma);
+        set("MOD_MARC", n.Modifica);
+        set("OBS_ERVA", n.Observaciones);
+        normas.Post();
+    }
+
+    TNorm Simple(int i) const
+    {
+        return {Variant(static_cast<int16_t>(1)), Variant("Ley"), Variant(static_cast<int16_t>(2)), Variant("Nacional"),
+                QStringLiteral("Norma %1").arg(i), QStringLiteral("N-%1").arg(i), Variant(EncodeDate(2020, 1, 15)),
+                Variant(EncodeDate(2020, 2, 1)), Variant::Null(), QStringLiteral("Congreso"),
+                Variant(static_cast<int16_t>(3)), Variant("Nómina"), Variant("YGN"), Variant("Ley"),
+                QString(), QString()};
+    }
+
+    TComponent owner{nullptr};
+    TMemDataSet empresas{&owner};
+    TMemDataSet normas{&owner};
+    TfrxDBDataset dbEmpresa{&owner};
+    TfrxDBDataset dbLexar{&owner};
+    TfrxReport report{&owner};
+    String usuario = QStringLiteral("ADMIN");
+};

@@ -1,0 +1,409 @@
+#include "ReportTestSupport.h"
+#include "report/Bands.h"
+#include "report/Expression.h"
+#include "report/MemoView.h"
+#include "report/PictureView.h"
+#include "report/Report.h"
+#include "report/ReportLayout.h"
+#include "report/ReportPage.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class LayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        report.SetMeasurer(&measurer);
+        page = new TfrxReportPage(&report);
+        page->SetPaperWidth(100);
+        page->SetPaperHeight(60);
+        for (auto set : {&TfrxReportPage::SetLeftMargin, &TfrxReportPage::SetTopMargin,
+                         &TfrxReportPage::SetRightMargin, &TfrxReportPage::SetBottomMargin})
+            (page->*set)(5);
+    }
+
+    template <class TBand>
+    TBand* AddBand(const char* name, double height, bool stretched = false)
+    {
+        auto* band = new TBand(page);
+        band->SetName(QString::fromLatin1(name));
+        band->SetBounds(0, 0, 90, height);
+        band->SetStretched(stretched);
+        return band;
+    }
+
+    static TfrxMemoView* AddMemo(TfrxBand* band, const char* name, double left, double top, double width,
+                                 double height, const String& text)
+    {
+        auto* memo = new TfrxMemoView(band);
+        memo->SetName(QString::fromLatin1(name));
+        memo->SetBounds(left, top, width, height);
+        memo->SetText(text);
+        memo->SetGapX(0);
+        memo->SetGapY(0);
+        return memo;
+    }
+
+    TListDataSet* AddRows(int count)
+    {
+        std::vector<std::vector<Variant>> rows;
+        for (int i = 0; i < count; ++i)
+            rows.push_back({Variant(static_cast<int32_t>(i))});
+        auto* data = new TListDataSet(&report, QStringLiteral("T"), {QStringLiteral("N")}, std::move(rows));
+        report.AddDataSet(data);
+        return data;
+    }
+
+    const TfrxPreparedPages& Prepare()
+    {
+        report.PrepareReport();
+        return report.PreparedPages();
+    }
+
+    TFakeMeasurer measurer;
+    TfrxReport report{nullptr};
+    TfrxReportPage* page = nullptr;
+};
+
+TEST(WrapTextTest, BreaksAtBlanksInsideWordsAndAtLineBreaks)
+{
+    struct Case {
+        const char* text;
+        double width;
+        bool wrap;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"abc def ghi", 7, true, {"abc def", "ghi"}},
+        {"abcdefghij", 4, true, {"abcd", "efgh", "ij"}},
+        {"ab  cd", 3, true, {"ab", "cd"}},
+        {"ab\ncd", 10, true, {"ab", "cd"}},
+        {"ab\r\n\r\ncd", 10, true, {"ab", "", "cd"}},
+        {"abc def ghi", 7, false, {"abc def ghi"}},
+        {"Nro. Registros: ", 100, true, {"Nro. Registros: "}},
+        {"", 5, true, {}},
+    };
+    TFakeMeasurer measurer;
+    for (const Case& c : cases) {
+        const std::vector<String> lines = WrapText(measurer, TfrxFont(), QString::fromLatin1(c.text), c.width, c.wrap);
+        EXPECT_EQ(QStringList(lines.begin(), lines.end()), c.lines) << c.text;
+    }
+}
+
+TEST(ExpressionTest, SplitsAndParsesBracketedExpressions)
+{
+    const auto parts = SplitExpressions(QStringLiteral("a [ PAGE# ] b [Q.\"x]y\"][open"));
+    ASSERT_EQ(parts.size(), 5u);
+    EXPECT_FALSE(parts[0].IsExpression);
+    EXPECT_EQ(parts[0].Text, "a ");
+    EXPECT_TRUE(parts[1].IsExpression);
+    EXPECT_EQ(parts[1].Text, "PAGE#");
+    EXPECT_EQ(parts[2].Text, " b ");
+    EXPECT_EQ(parts[3].Text, "Q.\"x]y\"");
+    // An unclosed bracket is literal text.
+    EXPECT_FALSE(parts[4].IsExpression);
+    EXPECT_EQ(parts[4].Text, "[open");
+
+    struct Case {
+        const char* text;
+        TfrxExprKind kind;
+        const char* name;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"PAGE#", TfrxExprKind::ekPage, "", ""},
+        {"date", TfrxExprKind::ekDate, "", ""},
+        {"TIME", TfrxExprKind::ekTime, "", ""},
+        {"COUNT( MasterData1 )", TfrxExprKind::ekCount, "MasterData1", ""},
+        {"QryGnLexar.\"COD_TMAR\"", TfrxExprKind::ekField, "QryGnLexar", "COD_TMAR"},
+        {"gStCodUsua", TfrxExprKind::ekName, "gStCodUsua", ""},
+    };
+    for (const Case& c : cases) {
+        const TfrxExpression e = ParseExpression(QString::fromLatin1(c.text));
+        EXPECT_EQ(e.Kind, c.kind) << c.text;
+        if (c.kind == TfrxExprKind::ekCount || c.kind == TfrxExprKind::ekField || c.kind == TfrxExprKind::ekName) {
+            EXPECT_EQ(e.Name, QString::fromLatin1(c.name)) << c.text;
+        }
+        EXPECT_EQ(e.Field, QString::fromLatin1(c.field)) << c.text;
+    }
+}
+
+TEST(ExpressionTest, ValuesPrintInTheDefaultTextForm)
+{
+    const TDateTime day = EncodeDate(2024, 3, 7);
+    const TDateTime moment(day.Value + EncodeTime(14, 5, 9, 0).Value);
+    EXPECT_EQ(ReportValueText(Variant(static_cast<int16_t>(7))), "7");
+    EXPECT_EQ(ReportValueText(Variant(2.5)), FloatToStr(2.5));
+    EXPECT_EQ(ReportValueText(Variant(day)), DateToStr(day));
+    EXPECT_EQ(ReportValueText(Variant(moment)), DateTimeToStr(moment));
+    EXPECT_NE(DateTimeToStr(moment), DateToStr(day));
+    EXPECT_EQ(ReportValueText(Variant::Null()), "");
+    EXPECT_EQ(ReportValueText(Variant()), "");
+    EXPECT_EQ(ReportValueText(Variant(QByteArray("\x89PNG"))), "");
+}
+
+TEST_F(LayoutTest, CellsOfARowTakeTheHeightOfTheTallest)
+{
+    auto* data = new TListDataSet(&report, QStringLiteral("T"), {QStringLiteral("A"), QStringLiteral("B")},
+                                  {{Variant("x"), Variant("y")}, {Variant("long text that wraps"), Variant("y")}});
+    report.AddDataSet(data);
+    auto* band = AddBand<TfrxMasterData>("MasterData1", 5, true);
+    band->SetDataSet(data);
+    for (auto* memo : {AddMemo(band, "CelA", 0, 0, 10, 5, QStringLiteral("[T.\"A\"]")),
+                       AddMemo(band, "CelB", 10, 0, 10, 5, QStringLiteral("[T.\"B\"]"))})
+        memo->SetStretchMode(TfrxStretchMode::smMaxHeight);
+
+    const TfrxPreparedPage& out = Prepare().at(0);
+    const auto a = out.TextsOf(QStringLiteral("CelA"));
+    const auto b = out.TextsOf(QStringLiteral("CelB"));
+    ASSERT_EQ(a.size(), 2u);
+    ASSERT_EQ(b.size(), 2u);
+    EXPECT_DOUBLE_EQ(a[0]->Box.Height, 5);
+    EXPECT_DOUBLE_EQ(b[0]->Box.Height, 5);
+    EXPECT_DOUBLE_EQ(a[1]->Box.Top, a[0]->Box.Top + 5);
+    ASSERT_EQ(a[1]->Lines.size(), 2u);
+    EXPECT_EQ(a[1]->Lines[1].Text, "that wraps");
+    EXPECT_DOUBLE_EQ(a[1]->Box.Height, 8);
+    EXPECT_DOUBLE_EQ(b[1]->Box.Height, 8);
+    EXPECT_DOUBLE_EQ(b[1]->Box.Top, a[1]->Box.Top);
+}
+
+TEST_F(LayoutTest, ObjectsMoveDownUnderAGrowingNeighbour)
+{
+    auto* band = AddBand<TfrxBand>("Band1", 20, true);
+    const String text = QStringLiteral("aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm");
+    AddMemo(band, "Grows", 0, 0, 30, 4, text)
+        ->SetStretchMode(TfrxStretchMode::smStretch);
+    AddMemo(band, "Covered", 5, 4, 10, 4, QStringLiteral("c"))->SetShiftMode(TfrxShiftMode::smWhenOverlapped);
+    AddMemo(band, "Beside", 40, 4, 10, 4, QStringLiteral("s"))->SetShiftMode(TfrxShiftMode::smAlways);
+    AddMemo(band, "Fixed", 0, 8, 10, 4, QStringLiteral("f"));
+    AddMemo(band, "Always", 0, 10, 10, 4, QStringLiteral("a"))->SetShiftMode(TfrxShiftMode::smAlways);
+    AddMemo(AddBand<TfrxBand>("Band2", 5), "Next", 0, 0, 10, 5, QStringLiteral("n"));
+
+    const TfrxPreparedPage& out = Prepare().at(0);
+    auto top = [&](const char* name) {
+        const TfrxPageItem* item = OnlyText(out, QString::fromLatin1(name));
+        return item ? item->Box.Top - 5 : -1.0;
+    };
+    // "Grows" takes three lines of 4 mm: 12 mm instead of 4.
+    EXPECT_DOUBLE_EQ(OnlyText(out, QStringLiteral("Grows"))->Box.Height, 12);
+    EXPECT_DOUBLE_EQ(top("Covered"), 12);
+    EXPECT_DOUBLE_EQ(top("Beside"), 4);
+    EXPECT_DOUBLE_EQ(top("Fixed"), 8);
+    EXPECT_DOUBLE_EQ(top("Always"), 18);
+    // The stretched band holds its lowest object: 18 + 4.
+    EXPECT_DOUBLE_EQ(top("Next"), 22);
+}
+
+TEST_F(LayoutTest, PagesBreakWithHeaderAndFooterOnEachPage)
+{
+    struct Case {
+        bool reprint;
+        int pages;
+        std::vector<int> columnHeaders;  // per page
+    };
+    const Case cases[] = {{false, 3, {1, 0, 0}}, {true, 4, {1, 1, 1, 0}}};
+    for (const Case& c : cases) {
+        report.Clear();
+        SetUp();
+        TListDataSet* data = AddRows(18);
+        AddMemo(AddBand<TfrxPageHeader>("PageHeader1", 10), "Pagina", 0, 0, 20, 5, QStringLiteral("[PAGE#]"));
+        auto* header = AddBand<TfrxHeader>("Header1", 5);
+        header->SetReprintOnNewPage(c.reprint);
+        AddMemo(header, "Titulo", 0, 0, 20, 5, QStringLiteral("N"));
+        auto* master = AddBand<TfrxMasterData>("MasterData1", 5);
+        master->SetDataSet(data);
+        AddMemo(master, "Celda", 0, 0, 20, 5, QStringLiteral("[T.\"N\"]"));
+        AddMemo(AddBand<TfrxReportSummary>("ReportSummary1", 10), "Conteo", 0, 0, 20, 5,
+                QStringLiteral("[COUNT(MasterData1)]"));
+        AddMemo(AddBand<TfrxPageFooter>("PageFooter1", 5), "Pie", 0, 0, 30, 5, QStringLiteral("Pie [PAGE#]"));
+
+        const TfrxPreparedPages& pages = Prepare();
+        ASSERT_EQ(static_cast<int>(pages.size()), c.pages) << c.reprint;
+        QStringList rows;
+        for (int i = 0; i < c.pages; ++i) {
+            const TfrxPreparedPage& p = pages[i];
+            const String number = QString::number(i + 1);
+            ASSERT_NE(OnlyText(p, QStringLiteral("Pagina")), nullptr);
+            EXPECT_EQ(OnlyText(p, QStringLiteral("Pagina"))->Text, number);
+            EXPECT_DOUBLE_EQ(OnlyText(p, QStringLiteral("Pagina"))->Box.Top, 5);
+            ASSERT_NE(OnlyText(p, QStringLiteral("Pie")), nullptr);
+            EXPECT_EQ(OnlyText(p, QStringLiteral("Pie"))->Text, "Pie " + number);
+            EXPECT_DOUBLE_EQ(OnlyText(p, QStringLiteral("Pie"))->Box.Top, 50);
+            EXPECT_EQ(static_cast<int>(p.TextsOf(QStringLiteral("Titulo")).size()), c.columnHeaders[i]);
+            for (const TfrxPageItem* cell : p.TextsOf(QStringLiteral("Celda"))) {
+                EXPECT_LE(cell->Box.Bottom(), 50 + 1e-9);
+                rows << cell->Text;
+            }
+        }
+        QStringList expected;
+        for (int i = 0; i < 18; ++i)
+            expected << QString::number(i);
+        EXPECT_EQ(rows, expected);
+        EXPECT_EQ(TextsOf(pages, QStringLiteral("Conteo")), QStringList{"18"});
+        EXPECT_EQ(data->Begun, 1);
+        EXPECT_EQ(data->Ended, 1);
+    }
+}
+
+TEST_F(LayoutTest, NoRowsPrintsACountOfZeroAndNoColumnHeader)
+{
+    TListDataSet* data = AddRows(0);
+    AddMemo(AddBand<TfrxHeader>("Header1", 5), "Titulo", 0, 0, 20, 5, QStringLiteral("N"));
+    AddBand<TfrxMasterData>("MasterData1", 5)->SetDataSet(data);
+    AddMemo(AddBand<TfrxFooter>("Footer1", 5), "Fin", 0, 0, 20, 5, QStringLiteral("fin"));
+    AddMemo(AddBand<TfrxReportSummary>("ReportSummary1", 10), "Conteo", 0, 5, 20, 5,
+            QStringLiteral("Nro. [COUNT(MasterData1)]"));
+
+    const TfrxPreparedPages& pages = Prepare();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(TextsOf(pages, QStringLiteral("Conteo")), QStringList{"Nro. 0"});
+    EXPECT_TRUE(TextsOf(pages, QStringLiteral("Titulo")).isEmpty());
+    EXPECT_TRUE(TextsOf(pages, QStringLiteral("Fin")).isEmpty());
+    EXPECT_DOUBLE_EQ(OnlyText(pages[0], QStringLiteral("Conteo"))->Box.Top, 10);
+}
+
+TEST_F(LayoutTest, VariablesAreAskedThroughTheValueEventAndUnknownOnesPrintEmpty)
+{
+    report.Variables().AddVariable(QStringLiteral(" Globales"), QStringLiteral("gKnown"), Variant("stored"));
+    report.Variables().AddVariable(QStringLiteral(" Globales"), QStringLiteral("gEmpty"), Variant());
+    QStringList asked;
+    report.OnGetValue = [&](const String& name, Variant& value) {
+        asked << name + "=" + VarToStr(value);
+        if (name == "gAsked")
+            value = Variant("answer");
+    };
+    AddMemo(AddBand<TfrxBand>("Band1", 5), "Texto", 0, 0, 90, 5,
+            QStringLiteral("[gKnown]|[gEmpty]|[gAsked]|[gNone]|[gasked]"));
+
+    EXPECT_EQ(TextsOf(Prepare(), QStringLiteral("Texto")), QStringList{"stored||answer||"});
+    EXPECT_EQ(asked, (QStringList{"gKnown=stored", "gEmpty=", "gAsked=", "gNone=", "gasked="}));
+}
+
+TEST_F(LayoutTest, AFailedRunRaisesAndKeepsTheLastPages)
+{
+    TListDataSet* data = AddRows(1);
+    auto* memo = AddMemo(AddBand<TfrxBand>("Band1", 5), "Texto", 0, 0, 90, 5, QStringLiteral("[PAGE#]"));
+    ASSERT_EQ(Prepare().size(), 1u);
+    for (const char* text : {"[T.\"Missing\"]", "[Nobody.\"N\"]", "[COUNT(NoBand)]"}) {
+        memo->SetText(QString::fromLatin1(text));
+        EXPECT_THROW(report.PrepareReport(), Exception) << text;
+        ASSERT_EQ(report.PreparedPages().size(), 1u);
+        EXPECT_EQ(TextsOf(report.PreparedPages(), QStringLiteral("Texto")), QStringList{"1"});
+    }
+    EXPECT_EQ(data->Begun, data->Ended);
+}
+
+TEST_F(LayoutTest, PreparingWithoutClearingAppendsAndNumbersOn)
+{
+    AddMemo(AddBand<TfrxPageHeader>("PageHeader1", 5), "Pagina", 0, 0, 20, 5, QStringLiteral("[PAGE#]"));
+    report.PrepareReport(true);
+    report.PrepareReport(false);
+    EXPECT_EQ(TextsOf(report.PreparedPages(), QStringLiteral("Pagina")), (QStringList{"1", "2"}));
+    report.PrepareReport(true);
+    EXPECT_EQ(TextsOf(report.PreparedPages(), QStringLiteral("Pagina")), QStringList{"1"});
+}
+
+TEST_F(LayoutTest, TextIsAlignedInsideItsGapsAndFramed)
+{
+    auto* band = AddBand<TfrxBand>("Band1", 10);
+    auto* right = AddMemo(band, "Derecha", 0, 0, 30, 10, QStringLiteral("abc"));
+    right->SetHAlign(TfrxHAlign::haRight);
+    right->SetVAlign(TfrxVAlign::vaCenter);
+    right->SetGapX(MmToPx(2));
+    right->Frame().SetAll(true);
+    right->SetColor(13421772);
+    auto* centre = AddMemo(band, "Centro", 30, 0, 30, 10, QStringLiteral("abcd"));
+    centre->SetHAlign(TfrxHAlign::haCenter);
+    centre->SetVAlign(TfrxVAlign::vaBottom);
+
+    const TfrxPreparedPage& out = Prepare().at(0);
+    const TfrxPageItem* r = OnlyText(out, QStringLiteral("Derecha"));
+    ASSERT_NE(r, nullptr);
+    ASSERT_EQ(r->Lines.size(), 1u);
+    EXPECT_NEAR(r->Lines[0].X, 5 + 30 - 2 - 3, 1e-9);
+    EXPECT_NEAR(r->Lines[0].Baseline, 5 + (10 - 4) / 2.0 + 3, 1e-9);
+    const TfrxPageItem* c = OnlyText(out, QStringLiteral("Centro"));
+    EXPECT_NEAR(c->Lines[0].X, 5 + 30 + 13, 1e-9);
+    EXPECT_NEAR(c->Lines[0].Baseline, 5 + 10 - 4 + 3, 1e-9);
+
+    int fills = 0;
+    int lines = 0;
+    for (const TfrxPageItem& item : out.Items) {
+        if (item.ObjectName != "Derecha")
+            continue;
+        fills += item.Kind == TfrxItemKind::ikFill;
+        lines += item.Kind == TfrxItemKind::ikLine;
+    }
+    EXPECT_EQ(fills, 1);
+    EXPECT_EQ(lines, 4);
+    EXPECT_EQ(out.Items.front().Kind, TfrxItemKind::ikFill);
+}
+
+TEST_F(LayoutTest, PicturesFitTheirBoxKeepingTheirShape)
+{
+    struct Case {
+        const char* bytes;
+        bool center;
+        bool drawn;
+        TfrxRectMm target;  // relative to the box
+    };
+    const Case cases[] = {
+        {"30x15", true, true, {0, 2.5, 40, 20}},
+        {"30x15", false, true, {0, 0, 40, 20}},
+        {"10x50", true, true, {17.5, 0, 5, 25}},
+        {"not a picture", true, false, {}},
+        {"", true, false, {}},
+    };
+    auto* band = AddBand<TfrxBand>("Band1", 25);
+    auto* picture = new TfrxPictureView(band);
+    picture->SetName(QStringLiteral("Logo"));
+    picture->SetBounds(10, 0, 40, 25);
+    for (const Case& c : cases) {
+        picture->SetPicture(QByteArray(c.bytes));
+        picture->SetCenter(c.center);
+        const TfrxPreparedPage& out = Prepare().at(0);
+        const TfrxPageItem* found = nullptr;
+        for (const TfrxPageItem& item : out.Items)
+            if (item.Kind == TfrxItemKind::ikPicture)
+                found = &item;
+        ASSERT_EQ(found != nullptr, c.drawn) << c.bytes;
+        if (!found)
+            continue;
+        EXPECT_NEAR(found->Target.Left - found->Box.Left, c.target.Left, 1e-9) << c.bytes;
+        EXPECT_NEAR(found->Target.Top - found->Box.Top, c.target.Top, 1e-9) << c.bytes;
+        EXPECT_NEAR(found->Target.Width, c.target.Width, 1e-9) << c.bytes;
+        EXPECT_NEAR(found->Target.Height, c.target.Height, 1e-9) << c.bytes;
+        EXPECT_DOUBLE_EQ(found->Box.Left, 15);
+    }
+}
+
+TEST_F(LayoutTest, APictureFieldIsReadForEachRow)
+{
+    auto* data = new TListDataSet(&report, QStringLiteral("E"), {QStringLiteral("BMP")},
+                                  {{Variant(QByteArray("20x10"))}, {Variant::Null()}});
+    report.AddDataSet(data);
+    auto* band = AddBand<TfrxMasterData>("MasterData1", 10);
+    band->SetDataSet(data);
+    auto* picture = new TfrxPictureView(band);
+    picture->SetName(QStringLiteral("Logo"));
+    picture->SetBounds(0, 0, 20, 10);
+    picture->SetDataSet(data);
+    picture->SetDataField(QStringLiteral("BMP"));
+
+    int pictures = 0;
+    for (const TfrxPageItem& item : Prepare().at(0).Items)
+        pictures += item.Kind == TfrxItemKind::ikPicture;
+    EXPECT_EQ(pictures, 1);
+
+    picture->SetDataField(QStringLiteral("NOPE"));
+    EXPECT_THROW(report.PrepareReport(), Exception);
+    delete data;
+    EXPECT_EQ(picture->DataSet(), nullptr);
+    EXPECT_EQ(band->DataSet(), nullptr);
+    EXPECT_EQ(report.DataSetCount(), 0);
+}
+
+}  // namespace

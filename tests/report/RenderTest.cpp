@@ -1,0 +1,188 @@
+#include "GnLexarTestData.h"
+#include "ReportTestSupport.h"
+#include "report/PDFExport.h"
+#include "report/PagePainter.h"
+#include "report/PreviewForm.h"
+#include "report/PrinterOutput.h"
+#include "report/QtMeasurer.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QFontInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+namespace {
+
+// The output of a poppler tool, or a null string when the tool is not installed.
+String Poppler(const char* tool, const QStringList& args)
+{
+    const String path = QStandardPaths::findExecutable(QString::fromLatin1(tool));
+    if (path.isEmpty())
+        return {};
+    QProcess process;
+    process.start(path, args);
+    process.waitForFinished(-1);
+    return String::fromUtf8(process.readAllStandardOutput());
+}
+
+QByteArray Png(const QColor& color, int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+class RenderTest : public GnLexarReportFixture {
+protected:
+    void SetUp() override
+    {
+        GnLexarReportFixture::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        for (int i = 1; i <= 40; ++i)
+            Add(Simple(i));
+        BuildGnLexarPdfExport(&report, &pdf);
+    }
+
+    String File(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+
+    QTemporaryDir dir;
+    TfrxPDFExport pdf{&owner};
+};
+
+TEST(FontTest, ArialResolvesToLiberationSans)
+{
+    TfrxQtMeasurer measurer;  // makes the GUI application
+    EXPECT_EQ(QFontInfo(ReportQFont(TfrxFont())).family(), "Liberation Sans");
+    TfrxFont bold;
+    bold.Bold = true;
+    const String word = QStringLiteral("Leyario");
+    EXPECT_GT(measurer.TextWidth(bold, word), measurer.TextWidth(TfrxFont(), word));
+    // 13 px Arial: the line is a little more than its 3.44 mm em.
+    EXPECT_NEAR(measurer.LineHeight(TfrxFont()), 13 / 96.0 * 25.4 * 1.15, 0.05);
+}
+
+TEST_F(RenderTest, ThePdfHasTheLetterLandscapePagesMetadataAndTexts)
+{
+    pdf.SetFileName(File("normas.pdf"));
+    ASSERT_TRUE(report.Export(&pdf));
+    const size_t pages = report.PreparedPages().size();
+    ASSERT_GT(pages, 1u);
+    QFile file(File("normas.pdf"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5) == "%PDF-");
+
+    const String info = Poppler("pdfinfo", {File("normas.pdf")});
+    if (info.isNull())
+        GTEST_SKIP() << "pdfinfo is not installed";
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+792 x 612 pts")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages)))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Author:\\s+FastReport\\n"))));
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Subject:\\s+FastReport PDF export\\n"))));
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Generales - Leyario\\n"))));
+
+    const String text = Poppler("pdftotext", {QStringLiteral("-layout"), File("normas.pdf"), QStringLiteral("-")});
+    for (const char* expected : {"Generales - Leyario", "Página: 1", "Página: 2", "Clasificación", "Vigencia",
+                                 "Compañía de Prueba S.A.", "NIT: 900123456", "1 - Ley", "Norma 40",
+                                 "Nro. Registros:", "Yelvan: YGnLexar", "Usuario: ADMIN", "Yelvan by Tindra",
+                                 "Zelvaro"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+}
+
+TEST_F(RenderTest, PrintingWithoutAPrinterRaisesAndAPrinterGetsEveryPage)
+{
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        try {
+            report.Print();
+            ADD_FAILURE() << "printed with no printer";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), "No hay impresora instalada");
+        }
+    }
+    report.PrintOptions().Printer = QStringLiteral("No Existe");
+    EXPECT_THROW(report.Print(), Exception);
+
+    report.PrepareReport();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(File("impreso.pdf"));
+    PrintPagesOn(printer, report.PreparedPages());
+    const String info = Poppler("pdfinfo", {File("impreso.pdf")});
+    if (info.isNull())
+        GTEST_SKIP() << "pdfinfo is not installed";
+    const auto pages = QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(report.PreparedPages().size()));
+    EXPECT_TRUE(info.contains(pages));
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+792 x 612 pts"))));
+}
+
+TEST_F(RenderTest, ThePreviewPagesZoomsExportsAndCloses)
+{
+    int shown = 0;
+    TfrxPreviewForm::OnShow = [&](TfrxPreviewForm& preview) {
+        ++shown;
+        EXPECT_TRUE(preview.isModal());
+        EXPECT_EQ(preview.PageCount(), static_cast<int>(report.PreparedPages().size()));
+        EXPECT_EQ(preview.PageNo(), 1);
+        const QSize at100 = preview.PageImage().size();
+        EXPECT_NEAR(at100.width(), 279.4 / 25.4 * 96, 1);
+        EXPECT_NEAR(at100.height(), 215.9 / 25.4 * 96, 1);
+        preview.findChild<QToolButton*>(QStringLiteral("btnNext"))->click();
+        EXPECT_EQ(preview.PageNo(), 2);
+        preview.Last();
+        EXPECT_EQ(preview.PageNo(), preview.PageCount());
+        preview.Next();
+        EXPECT_EQ(preview.PageNo(), preview.PageCount());
+        preview.findChild<QToolButton*>(QStringLiteral("btnZoomIn"))->click();
+        EXPECT_NEAR(preview.PageImage().width(), at100.width() * 1.25, 1);
+        preview.ExportToPdf(File("vista.pdf"));
+        preview.findChild<QToolButton*>(QStringLiteral("btnClose"))->click();
+    };
+    report.ShowReport(true);
+    TfrxPreviewForm::OnShow = nullptr;
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(QFile::exists(File("vista.pdf")));
+    EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty() ||
+                std::none_of(QApplication::topLevelWidgets().begin(), QApplication::topLevelWidgets().end(),
+                             [](QWidget* w) { return w->isVisible(); }));
+}
+
+TEST_F(RenderTest, TheCompanyLogoAndTheTextsArePainted)
+{
+    AddCompany(QStringLiteral("Compañía"), Png(Qt::red, 50, 50));
+    report.PrepareReport();
+    const TfrxPreparedPage& page = report.PreparedPages().at(0);
+    QImage image(qRound(page.Width / 25.4 * 96), qRound(page.Height / 25.4 * 96), QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(96 / 0.0254));
+    image.setDotsPerMeterY(qRound(96 / 0.0254));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PaintPage(painter, page);
+    painter.end();
+
+    auto px = [](double mm) { return qRound(mm / 25.4 * 96); };
+    // The logo box is 40 x 25 mm at the top left margin; a square logo keeps its shape, centred.
+    EXPECT_EQ(image.pixelColor(px(10 + 20), px(10 + 12.5)), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(px(10 + 1), px(10 + 12.5)), QColor(Qt::white));
+    // The title cells are grey and carry dark text somewhere inside.
+    const TfrxPageItem* title = OnlyText(page, QStringLiteral("TitObservaciones"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(image.pixelColor(px(title->Box.Left + 1), px(title->Box.Top + 1)), QColor(204, 204, 204));
+    int dark = 0;
+    for (int x = px(title->Box.Left) + 2; x < px(title->Box.Right()) - 2; ++x)
+        for (int y = px(title->Box.Top) + 2; y < px(title->Box.Bottom()) - 2; ++y)
+            dark += image.pixelColor(x, y).lightness() < 100;
+    EXPECT_GT(dark, 10);
+}
+
+}  // namespace
