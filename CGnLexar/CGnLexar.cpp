@@ -89,22 +89,15 @@ void YOpUnLoadDll(void)
 {
     if (FrmGnLexar) {
         FrmGnLexar->Close();
-        delete FrmGnLexar;
-        FrmGnLexar = nullptr;
+        FreeAndNil(FrmGnLexar);
     }
     gFrmPrincipal = nullptr;
-    if (FrmGnArchi) {
-        delete FrmGnArchi;
-        FrmGnArchi = nullptr;
-    }
-    if (Captura) {
-        delete Captura;
-        Captura = nullptr;
-    }
-    if (DtmGnLexar) {
-        delete DtmGnLexar;
-        DtmGnLexar = nullptr;
-    }
+    if (FrmGnArchi)
+        FreeAndNil(FrmGnArchi);
+    if (Captura)
+        FreeAndNil(Captura);
+    if (DtmGnLexar)
+        FreeAndNil(DtmGnLexar);
 }
 
 void CambiarTamano(int32_t ancho, int32_t alto)

@@ -2,8 +2,19 @@
 
 #include <algorithm>
 
+namespace {
+bool gLoadNextRoot = false;
+void (*gNameChangeHook)(TComponent*) = nullptr;
+}  // namespace
+
 TComponent::TComponent(TComponent* AOwner)
 {
+    if (gLoadNextRoot) {
+        gLoadNextRoot = false;
+        FLoading = true;
+    } else if (AOwner && AOwner->FLoading) {
+        FLoading = true;
+    }
     if (AOwner)
         AOwner->InsertComponent(this);
 }
@@ -16,10 +27,7 @@ TComponent::~TComponent()
         other->RemoveFreeNotification(this);
     }
     FFreeNotifies.clear();
-    while (!FComponents.empty()) {
-        TComponent* last = FComponents.back();
-        delete last;  // its destructor removes it from FComponents
-    }
+    DestroyComponents();
     if (FOwner)
         FOwner->RemoveComponent(this);
 }
@@ -34,6 +42,62 @@ void TComponent::SetName(const String& name)
             throw EComponentError(QStringLiteral("A component named %1 already exists").arg(name));
     }
     FName = name;
+    if (gNameChangeHook && !name.isEmpty())
+        gNameChangeHook(this);
+}
+
+void TComponent::SetNameChangeHook(void (*hook)(TComponent*))
+{
+    gNameChangeHook = hook;
+}
+
+void TComponent::BeforeDestruction()
+{
+    FDestroying = true;
+}
+
+void TComponent::AfterConstruction()
+{
+    if (FLoading)
+        EndLoading();
+}
+
+void TComponent::Free()
+{
+    if (!FDestroying)
+        BeforeDestruction();
+    delete this;
+}
+
+void TComponent::DestroyComponents()
+{
+    while (!FComponents.empty()) {
+        TComponent* last = FComponents.back();
+        if (!last->FDestroying)
+            last->BeforeDestruction();
+        // A component that frees others in BeforeDestruction may have gone already.
+        if (!FComponents.empty() && FComponents.back() == last)
+            delete last;  // its destructor removes it from FComponents
+    }
+}
+
+void TComponent::LoadNextRoot()
+{
+    gLoadNextRoot = true;
+}
+
+void TComponent::CancelLoadNextRoot()
+{
+    gLoadNextRoot = false;
+}
+
+void TComponent::EndLoading()
+{
+    for (TComponent* c : std::vector<TComponent*>(FComponents))
+        if (c->FLoading)
+            c->EndLoading();
+    FLoading = false;
+    Loaded();
 }
 
 TComponent* TComponent::FindComponent(const String& name) const

@@ -32,10 +32,31 @@ public:
 
     bool Destroying() const { return FDestroying; }
 
+    // Runs before the destructor chain while the whole object still exists (a form runs OnDestroy
+    // here). Free() and owners call it; a plain delete skips it.
+    virtual void BeforeDestruction();
+    // Runs once the constructor chain is done: ends the loading state of a layout-built component.
+    virtual void AfterConstruction();
+    // BeforeDestruction, then delete.
+    void Free();
+    // Frees the owned components, last created first.
+    void DestroyComponents();
+
+    // A component built from a layout is loading until its AfterConstruction: tab orders, alignment
+    // and anchors settle then, as they do after a stored form is read.
+    bool Loading() const { return FLoading; }
+    // The next component constructed starts loading, and so does everything it owns while it does.
+    static void LoadNextRoot();
+    static void CancelLoadNextRoot();
+    // Ends loading of every owned component (depth first, each then runs Loaded), then of this one.
+    void EndLoading();
+    // Told whenever a component gets a new name (cross-form references resolve then).
+    static void SetNameChangeHook(void (*hook)(TComponent*));
+
 protected:
     // Called on components that asked for it when a component is inserted or removed.
     virtual void Notification(TComponent* AComponent, TOperation Operation);
-    // Runs once the constructor chain and the layout are complete (the class library's Loaded).
+    // Runs when loading ends, once the constructor chain and the layout are complete.
     virtual void Loaded() {}
     void BeginDestroy() { FDestroying = true; }
 
@@ -47,6 +68,7 @@ private:
     String FName;
     int64_t FTag = 0;
     bool FDestroying = false;
+    bool FLoading = false;
     std::vector<TComponent*> FComponents;
     std::vector<TComponent*> FFreeNotifies;
 };
@@ -60,4 +82,14 @@ T* As(TObject* obj)
     if (auto* t = dynamic_cast<T*>(obj))
         return t;
     throw EInvalidCast(QStringLiteral("Invalid class typecast"));
+}
+
+// Sets the reference to nullptr before the object goes, as the class library does.
+template <class T>
+void FreeAndNil(T*& reference)
+{
+    T* object = reference;
+    reference = nullptr;
+    if (object)
+        object->Free();
 }

@@ -1,0 +1,51 @@
+#include "host/HostWindow.h"
+
+#include "vcl/Application.h"
+#include "vcl/Forms.h"
+#include "vcl/qt/QtWidgetSet.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+TCustomForm* FormOfHandle(uintptr_t handle)
+{
+    for (int i = 0; i < Screen->FormCount(); ++i) {
+        TCustomForm* form = Screen->Forms(i);
+        if (form->HandleAllocated() && form->Handle() == handle)
+            return form;
+    }
+    return nullptr;
+}
+}  // namespace
+
+void UseHostWindowBackend(int& argc, char** argv)
+{
+    UseQtWidgetSet(argc, argv);
+}
+
+int RunHostWindow(TZmodModule& module, uintptr_t handle, const std::string& screenshot)
+{
+    TCustomForm* form = FormOfHandle(handle);
+    if (!form)
+        throw std::runtime_error("the module returned a handle that belongs to no form");
+    TNotifyEvent formResize = form->OnResize;
+    form->OnResize = [&module, form, formResize](TObject* sender) {
+        if (formResize)
+            formResize(sender);
+        module.Resize(form->Width(), form->Height());
+    };
+    form->Show();
+    if (!screenshot.empty()) {
+        Application->ProcessMessages();
+        if (!GrabFormToPng(form, QString::fromStdString(screenshot)))
+            throw std::runtime_error("cannot write the screenshot " + screenshot);
+        std::printf("screenshot of the module's window: %s\n", screenshot.c_str());
+        form->OnResize = formResize;
+        return 0;
+    }
+    // Closing the main form ends the loop.
+    Application->Run();
+    form->OnResize = formResize;
+    return 0;
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The host's window: the module's main form, shown on the Qt back-end.
+#include "host/ZmodLoader.h"
+
+#include <string>
+
+// Chooses the Qt back-end for every window of the process; call before the module opens.
+void UseHostWindowBackend(int& argc, char** argv);
+// Shows the form whose window handle the module returned, hands its resizes to the module, and
+// returns when the window closes. With a screenshot file: shows it, writes the PNG and returns.
+int RunHostWindow(TZmodModule& module, uintptr_t handle, const std::string& screenshot);

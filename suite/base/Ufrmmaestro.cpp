@@ -1,0 +1,159 @@
+#include "suite/base/Ufrmmaestro.h"
+
+#include "db/DataSource.h"
+#include "db/Field.h"
+#include "suite/base/Ugnnorma.h"
+#include "suite/comp/Usclientdataset.h"
+#include "suite/comp/Usdcomconnection.h"
+#include "suite/comp/Uynavegador.h"
+#include "suite/comp/Ydbqbe.h"
+#include "suite/comp/Yncmcod.h"
+#include "suite/comp/Ynotas.h"
+#include "vcl/Application.h"
+
+TfrmFormaMaestro::TfrmFormaMaestro(TComponent* AOwner) : TForm(AOwner)
+{
+    BuildLayout();
+}
+
+TfrmFormaMaestro::~TfrmFormaMaestro() = default;
+
+TControl* TfrmFormaMaestro::ControlPostBusqueda() const
+{
+    return YNvgdrFrm ? YNvgdrFrm->Button(nbFirst) : nullptr;
+}
+
+void TfrmFormaMaestro::Conectar()
+{
+    TServerConnectParams params;
+    params.Protocol = gStProtocolo;
+    params.Server = gStParSrv;
+    params.Alias = gStAliasCnx;
+    params.User = gStParUsu;
+    params.Password = gStParPas;
+    DCOMCnction->SetConnectParams(params);
+    DCOMCnction->Open();
+}
+
+void TfrmFormaMaestro::CargarEmpresas()
+{
+    CdsGnEmpre->Close();
+    CdsGnEmpre->Open();
+    cmbEmpresa->Items()->Clear();
+    cmbEmpresa->Codigos()->Clear();
+    int elegida = -1;
+    for (CdsGnEmpre->First(); !CdsGnEmpre->Eof(); CdsGnEmpre->Next()) {
+        const String codigo = CdsGnEmpre->FieldByName(QStringLiteral("COD_EMPR"))->AsString();
+        cmbEmpresa->Items()->Add(codigo + QStringLiteral(" - ") +
+                                 CdsGnEmpre->FieldByName(QStringLiteral("NOM_EMPR"))->AsString());
+        cmbEmpresa->Codigos()->Add(codigo);
+        if (codigo == Trim(gStCodiEmpr))
+            elegida = cmbEmpresa->Codigos()->Count() - 1;
+    }
+    // A company the host names but the server does not know falls back to the first one.
+    cmbEmpresa->SetItemIndex(elegida >= 0 ? elegida : (cmbEmpresa->Items()->Count() > 0 ? 0 : -1));
+}
+
+void TfrmFormaMaestro::AbrirRegistro()
+{
+    auto* registro = dynamic_cast<SClientDataSet*>(dtsFrm->DataSet());
+    if (!registro)
+        return;
+    String base = Trim(registro->SQL()->Text());
+    if (base.isEmpty())
+        base = Trim(registro->CommandText());
+    registro->Close();
+    registro->SetCommandText(base + QStringLiteral(" WHERE COD_EMPR = ") + IntToStr(Application->Tag()));
+    DBQbe1->SetDataset(registro);
+    registro->Open();
+}
+
+void TfrmFormaMaestro::FormCreate(TObject* Sender)
+{
+    Conectar();
+    gStCodiUsua = gStParUsu;
+    gStPassUsua = gStParPas;
+    gStCodiEmpr = gStParEmp;
+    auto* usuario = new SClientDataSet(nullptr);
+    std::unique_ptr<SClientDataSet> usuarioOwner(usuario);
+    usuario->SetProviderName(QStringLiteral("DtsPGnUsuar"));
+    usuario->SetRemoteServer(DCOMCnction);
+    usuario->Params().CreateParam(TFieldType::ftString, QStringLiteral("P_COD_USUA"))->SetAsString(gStCodiUsua);
+    usuario->Open();
+    gStTipoUsuario = usuario->IsEmpty() ? String() : usuario->FieldByName(QStringLiteral("TIP_USUA"))->AsString();
+
+    CargarEmpresas();
+    NotasYelvan->SetRemoteServer(DCOMCnction);
+    NotasYelvan->SetPrograma(gStNombProg);
+    // A company without everything it needs is reported, not a reason to refuse the window.
+    try {
+        cmbEmpresaChange(cmbEmpresa);
+    } catch (...) {
+        Application->HandleException(this);
+    }
+}
+
+void TfrmFormaMaestro::cmbEmpresaChange(TObject* Sender)
+{
+    const String codigo = cmbEmpresa->Codigo();
+    Application->SetTag(codigo.isEmpty() ? 0 : StrToInt(codigo));
+    NotasYelvan->SetEmpresa(static_cast<int>(Application->Tag()));
+    if (CdsGnEmpre->Active())
+        CdsGnEmpre->Locate(QStringLiteral("COD_EMPR"), Variant(static_cast<int32_t>(Application->Tag())), 0);
+    AbrirRegistro();
+}
+
+void TfrmFormaMaestro::SpeedButton4Click(TObject* Sender)
+{
+    TDataSet* ds = dtsFrm->DataSet();
+    if (!ds || !ds->Active() || ds->IsEmpty())
+        return;
+    ds->CheckBrowseMode();
+    // A copy of the record: every data field but the company, the audit columns and the attachments.
+    std::vector<std::pair<TField*, Variant>> valores;
+    for (int i = 0; i < ds->FieldCount(); ++i) {
+        TField* f = ds->Fields(i);
+        const String nombre = f->FieldName();
+        if (f->FieldKind() != fkData || nombre == QStringLiteral("COD_EMPR") || nombre == QStringLiteral("ADJ_GUID") ||
+            nombre.startsWith(QStringLiteral("ACT_")))
+            continue;
+        valores.emplace_back(f, f->AsVariant());
+    }
+    ds->Append();
+    for (auto& [f, v] : valores)
+        if (!v.IsNull())
+            f->SetAsVariant(v);
+}
+
+void TfrmFormaMaestro::FormClose(TObject*, TCloseAction& Action)
+{
+    Action = caHide;
+}
+
+void TfrmFormaMaestro::FormDestroy(TObject*) {}
+
+void TfrmFormaMaestro::CambiarTamano(int32_t ancho, int32_t alto)
+{
+    SetBounds(Left(), Top(), ancho, alto);
+}
+
+void TfrmFormaMaestro::CambiarAltura(int32_t alto)
+{
+    SetBounds(Left(), Top(), Width(), alto);
+}
+
+void TfrmFormaMaestro::ZvAsignarRptPreview(const std::vector<TComponent*>& componentes)
+{
+    for (TComponent* c : FComponentesReporte)
+        c->RemoveFreeNotification(this);
+    FComponentesReporte = componentes;
+    for (TComponent* c : FComponentesReporte)
+        c->FreeNotification(this);
+}
+
+void TfrmFormaMaestro::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TForm::Notification(AComponent, Operation);
+    if (Operation == TOperation::opRemove)
+        std::erase(FComponentesReporte, AComponent);
+}

@@ -1,0 +1,133 @@
+// The base form's stored layout.
+#include "suite/base/Ufrmmaestro.h"
+
+#include "db/DBCtrls.h"
+#include "db/DataSource.h"
+#include "suite/comp/Usclientdataset.h"
+#include "suite/comp/Usdcomconnection.h"
+#include "suite/comp/Uyelvandbgrid.h"
+#include "suite/comp/Uynavegador.h"
+#include "suite/comp/Ydbqbe.h"
+#include "suite/comp/Yncmcod.h"
+#include "suite/comp/Ynotas.h"
+#include "vcl/Buttons.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
+#include "vcl/Menus.h"
+#include "vcl/StdCtrls.h"
+
+namespace {
+template <class T>
+T* Make(TComponent* owner, TWinControl* parent, const char* name, int left, int top, int width, int height)
+{
+    auto* c = new T(owner);
+    c->SetName(QString::fromLatin1(name));
+    if (parent)
+        c->SetParent(parent);
+    c->SetBounds(left, top, width, height);
+    return c;
+}
+
+TMenuItem* MenuItem(TComponent* owner, TMenuItem* parent, const char* name, const char* caption)
+{
+    auto* item = new TMenuItem(owner);
+    item->SetName(QString::fromLatin1(name));
+    item->SetCaption(QString::fromUtf8(caption));
+    parent->Add(item);
+    return item;
+}
+}  // namespace
+
+void TfrmFormaMaestro::BuildLayout()
+{
+    SetName(QStringLiteral("frmFormaMaestro"));
+    SetCaption(QStringLiteral("GESTION GENERAL"));
+    SetClientWidth(815);
+    SetClientHeight(615);
+    SetPosition(poScreenCenter);
+    Font()->SetName(QStringLiteral("MS Sans Serif"));
+    Font()->SetHeight(-11);
+
+    MMnFrm = new TMainMenu(this);
+    MMnFrm->SetName(QStringLiteral("MMnFrm"));
+    SetMenu(MMnFrm);
+    Archivo1 = MenuItem(this, MMnFrm->Items(), "Archivo1", "&Archivo");
+    Imprimir1 = MenuItem(this, Archivo1, "Imprimir1", "&Vista Preliminar");
+    Imprimir3 = MenuItem(this, Archivo1, "Imprimir3", "&Imprimir");
+    PrepararPgina1 = MenuItem(this, Archivo1, "PrepararPgina1", "&Preparar Página");
+    Salir1 = MenuItem(this, Archivo1, "Salir1", "&Salir");
+    Salir1->OnClick = [this](TObject*) { Close(); };
+
+    GridPanel1 = Make<TPanel>(this, this, "GridPanel1", 0, 0, 815, 65);
+    GridPanel1->SetBevelOuter(bvNone);
+    PnlMenu = Make<TPanel>(this, GridPanel1, "PnlMenu", 0, 0, 628, 65);
+    PnlMenu->SetBevelOuter(bvLowered);
+    YNvgdrFrm = Make<TYNavegador>(this, PnlMenu, "YNvgdrFrm", 6, 4, 250, 28);
+    DBQbe1 = Make<TYNDBQbe>(this, PnlMenu, "DBQbe1", 262, 4, 28, 28);
+    DBQbe1->SetHint(QStringLiteral("Query By Example"));
+    DBQbe1->SetShowHint(true);
+    SpeedButton4 = Make<TSpeedButton>(this, PnlMenu, "SpeedButton4", 292, 4, 28, 28);
+    SpeedButton4->SetCaption(QStringLiteral("C"));
+    SpeedButton4->SetHint(QStringLiteral("Copiar registro"));
+    SpeedButton4->SetShowHint(true);
+    SpeedButton4->SetFlat(true);
+    spbReporte = Make<TSpeedButton>(this, PnlMenu, "spbReporte", 326, 4, 28, 28);
+    spbReporte->SetCaption(QStringLiteral("I"));
+    spbReporte->SetHint(QStringLiteral("Imprimir"));
+    spbReporte->SetShowHint(true);
+    spbReporte->SetFlat(true);
+    spbPreview = Make<TSpeedButton>(this, PnlMenu, "spbPreview", 356, 4, 28, 28);
+    spbPreview->SetCaption(QStringLiteral("V"));
+    spbPreview->SetHint(QStringLiteral("Vista preliminar"));
+    spbPreview->SetShowHint(true);
+    spbPreview->SetFlat(true);
+    NotasYelvan = Make<TYNotas>(this, PnlMenu, "NotasYelvan", 390, 4, 28, 28);
+    LblEmpresa = Make<TLabel>(this, PnlMenu, "LblEmpresa", 8, 41, 50, 13);
+    LblEmpresa->SetCaption(QStringLiteral("Empresa"));
+    cmbEmpresa = Make<TYnCmbCodigo>(this, PnlMenu, "cmbEmpresa", 62, 37, 330, 21);
+    PnlYelvan = Make<TPanel>(this, GridPanel1, "PnlYelvan", 629, 0, 186, 65);
+    PnlYelvan->SetBevelOuter(bvLowered);
+    ImgYelvan = Make<TImage>(this, PnlYelvan, "ImgYelvan", 2, 2, 182, 61);
+    ImgYelvan->SetStretch(true);
+
+    PnlFrmPrncpal = Make<TPanel>(this, this, "PnlFrmPrncpal", 0, 65, 815, 550);
+    PnlFrmPrncpal->SetBevelOuter(bvNone);
+    Panel2 = Make<TPanel>(this, PnlFrmPrncpal, "Panel2", 1, 1, 813, 548);
+    Panel2->SetBevelOuter(bvLowered);
+    PnlGrdFrm = Make<TPanel>(this, Panel2, "PnlGrdFrm", 2, 2, 809, 96);
+    PnlGrdFrm->SetBevelOuter(bvNone);
+    DBGFrm = Make<TYelvanDBgrid>(this, PnlGrdFrm, "DBGFrm", 6, 2, 797, 92);
+    ScBFrm = Make<TScrollBox>(this, Panel2, "ScBFrm", 8, 100, 797, 410);
+    pnlAuditor = Make<TPanel>(this, Panel2, "pnlAuditor", 2, 512, 809, 16);
+    pnlAuditor->SetBevelOuter(bvNone);
+    LblAuditor = Make<TLabel>(this, pnlAuditor, "LblAuditor", 8, 1, 60, 13);
+    LblAuditor->SetCaption(QStringLiteral("Modificado por"));
+    DBEUsuario = Make<TDBEdit>(this, pnlAuditor, "DBEUsuario", 90, 0, 120, 16);
+    DBEUsuario->SetReadOnly(true);
+    DBEUsuario->SetColor(clBtnFace);
+    DBEUsuario->SetTabStop(false);
+    PnlStatus = Make<TPanel>(this, Panel2, "PnlStatus", 2, 529, 809, 17);
+    PnlStatus->SetBevelOuter(bvNone);
+
+    dtsFrm = new TDataSource(this);
+    dtsFrm->SetName(QStringLiteral("dtsFrm"));
+    DCOMCnction = new SDCOMConnection(this);
+    DCOMCnction->SetName(QStringLiteral("DCOMCnction"));
+    CdsGnEmpre = new SClientDataSet(this);
+    CdsGnEmpre->SetName(QStringLiteral("CdsGnEmpre"));
+    CdsGnEmpre->SetProviderName(QStringLiteral("DtsPGnEmpre"));
+    CdsGnEmpre->SetRemoteServer(DCOMCnction);
+
+    YNvgdrFrm->SetDataSource(dtsFrm);
+    DBGFrm->SetDataSource(dtsFrm);
+    DBEUsuario->SetDataSource(dtsFrm);
+    DBEUsuario->SetDataField(QStringLiteral("ACT_USUA"));
+    ImpresionDirecta1 = spbReporte;
+    ImpresionDirecta2 = Imprimir3;
+
+    OnCreate = [this](TObject* s) { FormCreate(s); };
+    OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
+    OnDestroy = [this](TObject* s) { FormDestroy(s); };
+    cmbEmpresa->OnClick = [this](TObject* s) { cmbEmpresaChange(s); };
+    SpeedButton4->OnClick = [this](TObject* s) { SpeedButton4Click(s); };
+}

@@ -1,0 +1,3 @@
+#include "suite/comp/Usdcomconnection.h"
+
+SDCOMConnection::SDCOMConnection(TComponent* AOwner) : TDCOMConnection(AOwner) {}

@@ -1,0 +1,94 @@
+#include "suite/comp/Yfrmnotas.h"
+
+#include "db/ClientDataSet.h"
+#include "db/Field.h"
+#include "rtl/DateTime.h"
+#include "vcl/StdCtrls.h"
+
+namespace {
+// Text cut to what the column holds.
+String Ajustado(const TField* field, const String& text)
+{
+    return field->Size() > 0 ? text.left(field->Size()) : text;
+}
+}  // namespace
+
+TFrmYNotas::TFrmYNotas(TComponent* AOwner) : TForm(AOwner)
+{
+    SetName(QStringLiteral("FrmYNotas"));
+    SetBorderStyle(bsDialog);
+    SetPosition(poScreenCenter);
+    SetClientWidth(480);
+    SetClientHeight(320);
+
+    MemNotas = new TMemo(this);
+    MemNotas->SetName(QStringLiteral("MemNotas"));
+    MemNotas->SetParent(this);
+    MemNotas->SetBounds(8, 8, 464, 264);
+    MemNotas->SetScrollBars(ssVertical);
+    MemNotas->SetTabOrder(0);
+
+    BtnGuardar = new TButton(this);
+    BtnGuardar->SetName(QStringLiteral("BtnGuardar"));
+    BtnGuardar->SetParent(this);
+    BtnGuardar->SetBounds(290, 282, 88, 27);
+    BtnGuardar->SetCaption(QStringLiteral("&Guardar"));
+    BtnGuardar->SetTabOrder(1);
+    BtnGuardar->OnClick = [this](TObject* s) { BtnGuardarClick(s); };
+
+    BtnCerrar = new TButton(this);
+    BtnCerrar->SetName(QStringLiteral("BtnCerrar"));
+    BtnCerrar->SetParent(this);
+    BtnCerrar->SetBounds(384, 282, 88, 27);
+    BtnCerrar->SetCaption(QStringLiteral("&Cerrar"));
+    BtnCerrar->SetCancel(true);
+    BtnCerrar->SetModalResult(mrCancel);
+    BtnCerrar->SetTabOrder(2);
+
+    CdsNotas = new TClientDataSet(this);
+    CdsNotas->SetName(QStringLiteral("CdsNotas"));
+    CdsNotas->SetProviderName(QStringLiteral("DtsPGnNotas"));
+    CdsNotas->Params().CreateParam(TFieldType::ftSmallint, QStringLiteral("P_COD_EMPR"));
+    CdsNotas->Params().CreateParam(TFieldType::ftString, QStringLiteral("P_COD_PROG"));
+}
+
+void TFrmYNotas::Cargar(TCustomRemoteServer* server, int empresa, const String& programa, const String& usuario)
+{
+    FEmpresa = empresa;
+    FPrograma = programa;
+    FUsuario = usuario;
+    CdsNotas->Close();
+    CdsNotas->SetRemoteServer(server);
+    CdsNotas->Params().ParamByName(QStringLiteral("P_COD_EMPR"))->SetAsSmallInt(static_cast<int16_t>(empresa));
+    CdsNotas->Params().ParamByName(QStringLiteral("P_COD_PROG"))->SetAsString(programa);
+    CdsNotas->Open();
+    MemNotas->SetText(CdsNotas->IsEmpty() ? String() : CdsNotas->FieldByName(QStringLiteral("NOT_ERVA"))->AsString());
+}
+
+void TFrmYNotas::Guardar()
+{
+    if (CdsNotas->IsEmpty()) {
+        CdsNotas->Append();
+        CdsNotas->FieldByName(QStringLiteral("COD_EMPR"))->SetAsInteger(FEmpresa);
+        CdsNotas->FieldByName(QStringLiteral("COD_PROG"))->SetAsString(FPrograma);
+    } else {
+        CdsNotas->Edit();
+    }
+    try {
+        CdsNotas->FieldByName(QStringLiteral("NOT_ERVA"))->SetAsString(MemNotas->Text());
+        TField* usuario = CdsNotas->FieldByName(QStringLiteral("ACT_USUA"));
+        usuario->SetAsString(Ajustado(usuario, FUsuario));
+        CdsNotas->FieldByName(QStringLiteral("ACT_HORA"))->SetAsDateTime(Now());
+        CdsNotas->Post();
+    } catch (...) {
+        CdsNotas->Cancel();
+        throw;
+    }
+    CdsNotas->ApplyUpdates(0);
+}
+
+void TFrmYNotas::BtnGuardarClick(TObject*)
+{
+    Guardar();
+    SetModalResult(mrOk);
+}

@@ -1,0 +1,106 @@
+#include "suite/comp/Ynfecha.h"
+
+#include "db/DataSet.h"
+#include "db/DataSource.h"
+#include "db/Field.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/Forms.h"
+
+#include <memory>
+
+TYnFecha::TYnFecha(TComponent* AOwner) : TSpeedButton(AOwner)
+{
+    SetBounds(0, 0, 28, 28);
+    SetFlat(true);
+    SetCaption(QStringLiteral("..."));
+    SetHint(QStringLiteral("Calendario"));
+}
+
+TYnFecha::~TYnFecha()
+{
+    SetDataSource(nullptr);
+}
+
+void TYnFecha::SetDataSource(TDataSource* source)
+{
+    if (source == FDataSource)
+        return;
+    if (FDataSource)
+        FDataSource->RemoveFreeNotification(this);
+    FDataSource = source;
+    if (FDataSource)
+        FDataSource->FreeNotification(this);
+}
+
+void TYnFecha::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TSpeedButton::Notification(AComponent, Operation);
+    if (Operation == TOperation::opRemove && AComponent == FDataSource)
+        FDataSource = nullptr;
+}
+
+void TYnFecha::Click()
+{
+    TSpeedButton::Click();
+    TDataSet* ds = FDataSource ? FDataSource->DataSet() : nullptr;
+    if (!ds || !ds->Active() || FDatField.isEmpty())
+        return;
+    TField* field = ds->FieldByName(FDatField);
+    const auto editing = [ds] { return ds->State() == dsEdit || ds->State() == dsInsert; };
+    if (!editing()) {
+        if (!field->CanModify())
+            return;
+        FDataSource->Edit();
+        if (!editing())
+            return;
+    }
+    TDateTime fecha = field->IsNull() ? Date() : DateOf(field->AsDateTime());
+    if (!ElegirFecha(fecha))
+        return;
+    // The field's validation runs here; a refused day passes out with its message.
+    field->SetAsDateTime(fecha);
+}
+
+bool TYnFecha::ElegirFecha(TDateTime& fecha)
+{
+    struct TFree {
+        void operator()(TForm* form) const { form->Free(); }
+    };
+    std::unique_ptr<TForm, TFree> form(new TForm(nullptr));
+    form->SetName(QStringLiteral("FrmYnFecha"));
+    form->SetCaption(QStringLiteral("Fecha"));
+    form->SetBorderStyle(bsDialog);
+    form->SetBorderIcons({biSystemMenu});
+    form->SetPosition(poScreenCenter);
+    form->SetClientWidth(236);
+    form->SetClientHeight(206);
+
+    auto* calendario = new TMonthCalendar(form.get());
+    calendario->SetName(QStringLiteral("Calendario"));
+    calendario->SetParent(form.get());
+    calendario->SetBounds(8, 8, 220, 156);
+    calendario->SetDate(fecha);
+    calendario->SetTabOrder(0);
+    calendario->OnDblClick = [f = form.get()](TObject*) { f->SetModalResult(mrOk); };
+
+    auto* aceptar = new TButton(form.get());
+    aceptar->SetName(QStringLiteral("BtnAceptar"));
+    aceptar->SetParent(form.get());
+    aceptar->SetBounds(72, 172, 75, 25);
+    aceptar->SetCaption(QStringLiteral("Aceptar"));
+    aceptar->SetModalResult(mrOk);
+    aceptar->SetDefault(true);
+
+    auto* cancelar = new TButton(form.get());
+    cancelar->SetName(QStringLiteral("BtnCancelar"));
+    cancelar->SetParent(form.get());
+    cancelar->SetBounds(153, 172, 75, 25);
+    cancelar->SetCaption(QStringLiteral("Cancelar"));
+    cancelar->SetModalResult(mrCancel);
+    cancelar->SetCancel(true);
+
+    if (form->ShowModal() != mrOk)
+        return false;
+    fecha = calendario->Date();
+    return true;
+}

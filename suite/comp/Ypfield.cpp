@@ -1,0 +1,62 @@
+#include "suite/comp/Ypfield.h"
+
+#include "db/ClientDataSet.h"
+
+TYPField::TYPField(TComponent* AOwner)
+    : TSpeedButton(AOwner), FVariables(std::make_unique<TStringList>()), FDestino(std::make_unique<TStringList>()),
+      FTitulos(std::make_unique<TStringList>()), FValores(std::make_unique<TStringList>()),
+      FSQL(std::make_unique<TStringList>())
+{
+    SetFlat(true);
+}
+
+TYPField::~TYPField()
+{
+    if (FDataSet)
+        FDataSet->RemoveFreeNotification(this);
+    if (FConexion)
+        FConexion->RemoveFreeNotification(this);
+}
+
+void TYPField::SetDataSet(TDataSet* dataSet)
+{
+    if (FDataSet == dataSet)
+        return;
+    if (FDataSet)
+        FDataSet->RemoveFreeNotification(this);
+    FDataSet = dataSet;
+    if (FDataSet)
+        FDataSet->FreeNotification(this);
+}
+
+TCustomRemoteServer* TYPField::Conexion() const
+{
+    if (FConexion)
+        return FConexion;
+    // No layout sets a connection: the lookup runs on the server of the record it fills.
+    if (auto* cds = dynamic_cast<TClientDataSet*>(FDataSet))
+        return cds->RemoteServer();
+    return nullptr;
+}
+
+void TYPField::SetConexion(TCustomRemoteServer* conexion)
+{
+    if (FConexion == conexion)
+        return;
+    if (FConexion)
+        FConexion->RemoveFreeNotification(this);
+    FConexion = conexion;
+    if (FConexion)
+        FConexion->FreeNotification(this);
+}
+
+void TYPField::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TSpeedButton::Notification(AComponent, Operation);
+    if (Operation != TOperation::opRemove)
+        return;
+    if (AComponent == FDataSet)
+        FDataSet = nullptr;
+    if (AComponent == FConexion)
+        FConexion = nullptr;
+}

@@ -1,0 +1,148 @@
+#include "db/DBCtrls.h"
+#include "tests/dbctrls/DbCtrlsFixture.h"
+#include "vcl/Simulate.h"
+
+namespace {
+
+class DBEditTest : public DbCtrlsTest {
+protected:
+    void SetUp() override
+    {
+        DbCtrlsTest::SetUp();
+        edit = Place<TDBEdit>(10, 10, 120, 22);
+        edit->SetDataSource(source);
+        edit->SetDataField(QStringLiteral("NOMBRE"));
+        other = Place<TEdit>(10, 40, 120, 22);
+        Open(3);
+    }
+
+    TDBEdit* edit = nullptr;
+    TEdit* other = nullptr;
+};
+
+TEST_F(DBEditTest, ShowsTheFieldAndFollowsTheRecord)
+{
+    EXPECT_EQ(edit->Text(), QStringLiteral("Norma 1"));
+    ds->Next();
+    EXPECT_EQ(edit->Text(), QStringLiteral("Norma 2"));
+    ds->Close();
+    EXPECT_EQ(edit->Text(), String());
+}
+
+TEST_F(DBEditTest, TypingEditsTheRecordAndLeavingOrEnterWritesIt)
+{
+    const std::function<void()> leaves[] = {[this] { Simulate::Focus(other); }, [this] { Simulate::Enter(edit); }};
+    for (const auto& leave : leaves) {
+        ds->Cancel();
+        Simulate::Focus(other);
+        Simulate::Type(edit, QStringLiteral("Ley 9"));
+        EXPECT_EQ(ds->State(), dsEdit);
+        EXPECT_EQ(edit->Text(), QStringLiteral("Ley 9"));
+        EXPECT_EQ(nombre->AsString(), QStringLiteral("Norma 1")) << "written before leaving";
+        leave();
+        EXPECT_EQ(nombre->AsString(), QStringLiteral("Ley 9"));
+    }
+    EXPECT_TRUE(Headless().Messages().empty());
+}
+
+TEST_F(DBEditTest, RefusedValueKeepsTheTypedTextAndTheFocus)
+{
+    nombre->OnValidate = [](TField* f) {
+        if (f->AsString().contains(u'!'))
+            throw Exception(QStringLiteral("Nombre no válido"));
+    };
+    Simulate::Type(edit, QStringLiteral("Mal!"));
+    Simulate::Focus(other);
+    EXPECT_EQ(LastMessage(), QStringLiteral("Nombre no válido"));
+    EXPECT_EQ(form->ActiveControl(), edit);
+    EXPECT_EQ(edit->Text(), QStringLiteral("Mal!"));
+    EXPECT_EQ(nombre->AsString(), QStringLiteral("Norma 1"));
+    EXPECT_EQ(ds->State(), dsEdit);
+
+    // Corrected, it is written at the next try.
+    Simulate::Backspace(edit);
+    Simulate::Focus(other);
+    EXPECT_EQ(nombre->AsString(), QStringLiteral("Mal"));
+    EXPECT_EQ(form->ActiveControl(), other);
+}
+
+TEST_F(DBEditTest, PostWritesWhatTheControlHolds)
+{
+    Simulate::Type(edit, QStringLiteral("Ley 7"));
+    ds->Post();
+    EXPECT_EQ(nombre->AsString(), QStringLiteral("Ley 7"));
+    EXPECT_EQ(ds->State(), dsBrowse);
+}
+
+TEST_F(DBEditTest, TypingIsLimitedToTheFieldSizeUnlessTheControlSetsLess)
+{
+    const struct {
+        int controlLimit;
+        int inForce;
+    } cases[] = {{0, 10}, {4, 4}};
+    for (const auto& c : cases) {
+        ds->Cancel();
+        edit->SetMaxLength(c.controlLimit);
+        EXPECT_EQ(edit->MaxLength(), c.inForce);
+        Simulate::Focus(other);
+        Simulate::Type(edit, QStringLiteral("ABCDEFGHIJKLMN"));
+        Simulate::Focus(other);
+        EXPECT_EQ(nombre->AsString(), QStringLiteral("ABCDEFGHIJKLMN").left(c.inForce));
+    }
+}
+
+TEST_F(DBEditTest, EscapeShowsTheFieldAgain)
+{
+    Simulate::Type(edit, QStringLiteral("Otra"));
+    Simulate::Escape(edit);
+    EXPECT_EQ(edit->Text(), QStringLiteral("Norma 1"));
+    Simulate::Focus(other);
+    EXPECT_EQ(nombre->AsString(), QStringLiteral("Norma 1"));
+}
+
+TEST_F(DBEditTest, ReadOnlyControlsAndFieldsDoNotEdit)
+{
+    const std::function<void(bool)> readOnly[] = {[this](bool on) { edit->SetReadOnly(on); },
+                                                  [this](bool on) { nombre->SetReadOnly(on); },
+                                                  [this](bool on) { source->SetAutoEdit(!on); }};
+    for (const auto& setReadOnly : readOnly) {
+        setReadOnly(true);
+        Simulate::Focus(other);
+        Simulate::Type(edit, QStringLiteral("Nada"));
+        edit->UserSetText(QStringLiteral("Pegado"));
+        EXPECT_EQ(ds->State(), dsBrowse);
+        EXPECT_EQ(edit->Text(), QStringLiteral("Norma 1"));
+        setReadOnly(false);
+    }
+}
+
+TEST_F(DBEditTest, PastingStartsEditingAndKeepsThePastedText)
+{
+    Simulate::Focus(edit);
+    edit->UserSetText(QStringLiteral("Pegado"));
+    EXPECT_EQ(ds->State(), dsEdit);
+    Simulate::Focus(other);
+    EXPECT_EQ(nombre->AsString(), QStringLiteral("Pegado"));
+}
+
+TEST_F(DBEditTest, FocusControlFocusesTheBoundControl)
+{
+    Simulate::Focus(other);
+    nombre->FocusControl();
+    EXPECT_EQ(form->ActiveControl(), edit);
+}
+
+TEST_F(DBEditTest, MemoWritesItsLinesOnLeaving)
+{
+    auto* memo = Place<TDBMemo>(10, 80, 200, 60);
+    memo->SetDataSource(source);
+    memo->SetDataField(QStringLiteral("NOTAS"));
+    Simulate::Type(memo, QStringLiteral("uno"));
+    Simulate::Enter(memo);
+    Simulate::Type(memo, QStringLiteral("dos"));
+    EXPECT_EQ(ds->State(), dsEdit);
+    Simulate::Focus(other);
+    EXPECT_EQ(notas->AsString(), QStringLiteral("uno\r\ndos"));
+}
+
+}  // namespace

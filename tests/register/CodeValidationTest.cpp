@@ -1,0 +1,96 @@
+#include "RegisterFixture.h"
+
+#include "vcl/Application.h"
+#include "vcl/HeadlessWidgetSet.h"
+
+namespace {
+struct CodeCase {
+    const char16_t* Empresa;
+    const char* Field;
+    const char* Value;
+    const char* Error;        // "" when the code is accepted
+    const char* Description;  // the description field and its text after an accepted code
+    const char* DescriptionText;
+};
+
+class CodeValidationTest : public RegisterTest, public ::testing::WithParamInterface<CodeCase> {};
+
+TEST_P(CodeValidationTest, ChecksEachCodeOnTheServer)
+{
+    const CodeCase& c = GetParam();
+    Abrir(c.Empresa);
+    NuevaNormaCompleta();
+    TField* field = F(c.Field);
+    const Variant before = field->AsVariant();
+    EXPECT_EQ(Error([&] { field->SetAsString(QString::fromUtf8(c.Value)); }), QString::fromUtf8(c.Error));
+    if (*c.Error) {
+        EXPECT_EQ(field->AsVariant(), before);
+    } else {
+        EXPECT_EQ(field->AsString(), QString::fromUtf8(c.Value));
+        EXPECT_EQ(Trim(F(c.Description)->AsString()), QString::fromUtf8(c.DescriptionText));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, CodeValidationTest,
+    ::testing::Values(
+        CodeCase{u"1", "COD_TMAR", "2", "", "DtfDesTmar", "Decreto"},
+        CodeCase{u"1", "COD_TMAR", "6", "No existe el Tipo de Marco Normativo. 6", "", ""},
+        CodeCase{u"3", "COD_TMAR", "4", "No existe el Tipo de Marco Normativo. 4", "", ""},
+        CodeCase{u"1", "CLA_TMAR", "6", "", "DtfDesClaTmar", "Ambiental"},
+        CodeCase{u"1", "CLA_TMAR", "4", "No existe la Clasificación de Marco Normativo. 4", "", ""},
+        CodeCase{u"1", "COD_MODU", "2", "", "DtfNomModu", "Contabilidad"},
+        CodeCase{u"1", "COD_MODU", "4", "No existe el Módulo ó No Se Encuentra Instalado. 4", "", ""},
+        CodeCase{u"1", "COD_PROG", "NOEXISTE", "No existe la Tipología. NOEXISTE", "", ""}));
+
+TEST_F(RegisterTest, AModuleCodeClearsTheTypologyOnlyWhenAccepted)
+{
+    Abrir();
+    NuevaNormaCompleta();
+    F("COD_MODU")->SetAsInteger(3);
+    F("COD_PROG")->SetAsString(QStringLiteral("YNoEmple"));
+    EXPECT_EQ(Trim(F("DtfNomProg")->AsString()), "Empleados");
+    EXPECT_NE(Error([&] { F("COD_MODU")->SetAsInteger(4); }), "");
+    EXPECT_EQ(F("COD_PROG")->AsString(), "YNoEmple");
+    F("COD_MODU")->SetAsInteger(3);
+    EXPECT_TRUE(F("COD_PROG")->IsNull());
+    F("COD_PROG")->SetAsString(QStringLiteral("YNoEmple"));
+    F("COD_MODU")->Clear();
+    EXPECT_TRUE(F("COD_PROG")->IsNull());
+}
+
+TEST_F(RegisterTest, TheTypologyIsCheckedByItsCodeAloneAndDescribedOnlyWithAModule)
+{
+    Abrir();
+    NuevaNormaCompleta();
+    F("COD_MODU")->SetAsInteger(3);
+    F("COD_PROG")->SetAsString(QStringLiteral("YCoPlanc"));  // a program of another module passes
+    EXPECT_EQ(Trim(F("DtfNomProg")->AsString()), "Plan de Cuentas");
+    F("COD_MODU")->Clear();
+    F("COD_PROG")->SetAsString(QStringLiteral("YCoPlanc"));
+    EXPECT_EQ(F("DtfNomProg")->AsString(), "");
+    EXPECT_EQ(F("DtfNomModu")->AsString(), "");
+}
+
+TEST_F(RegisterTest, DescriptionsOfStoredNormsAreComputed)
+{
+    Abrir();
+    ASSERT_TRUE(Lexar()->Locate(QStringLiteral("RMT_MARC"), Variant(int32_t(3))));
+    EXPECT_EQ(F("DtfDesTmar")->AsString(), "Ley");
+    EXPECT_EQ(F("DtfDesClaTmar")->AsString(), "Tributaria");
+    EXPECT_EQ(Trim(F("DtfNomModu")->AsString()), "Contabilidad");
+    EXPECT_EQ(Trim(F("DtfNomProg")->AsString()), "Plan de Cuentas");
+    EXPECT_EQ(F("DtfNmbEmpresa")->AsString(), "Yelvan Servicios Jurídicos S.A.S.");
+}
+
+TEST_F(RegisterTest, ACompanyWithoutGeneralParametersIsReported)
+{
+    Abrir(u"3");
+    const auto& log = Headless().Messages();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back().Text, "No existe regisro en Parámetros Generales de Yelvan.");
+    EXPECT_TRUE(DtmGnLexar->QryGnPayel->Active());
+    EXPECT_TRUE(DtmGnLexar->QryGnPayel->IsEmpty());
+    EXPECT_EQ(Application->Tag(), 3);
+}
+}  // namespace

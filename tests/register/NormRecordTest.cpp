@@ -1,0 +1,125 @@
+#include "RegisterFixture.h"
+
+#include "vcl/Application.h"
+#include "db/DBCtrls.h"
+#include "vcl/Forms.h"
+
+namespace {
+const QChar CR(13);
+
+TEST_F(RegisterTest, ANewRecordIsStampedAndFocusesTheTypeCode)
+{
+    Abrir();
+    const TDateTime antes = Now();
+    Lexar()->Insert();
+    const TDateTime despues = Now();
+    EXPECT_EQ(F("COD_EMPR")->AsInteger(), Application->Tag());
+    EXPECT_EQ(F("COD_EMPR")->AsInteger(), 1);
+    EXPECT_EQ(F("ACT_USUA")->AsString(), "ADMIN");
+    EXPECT_GE(F("ACT_HORA")->AsDateTime(), antes);
+    EXPECT_LE(F("ACT_HORA")->AsDateTime(), despues);
+    EXPECT_EQ(F("ACT_ESTA")->AsString(), "A");
+    EXPECT_EQ(F("RMT_MARC")->AsInteger(), 0);
+    for (const char* name : {"CAS_CONT", "DES_MARC", "NUM_MARC", "COD_TMAR", "CLA_TMAR", "FEC_MARC", "VIG_INIC",
+                             "VIG_FINA", "COD_MODU", "COD_PROG", "MOD_MARC", "OBS_ERVA", "NOM_ENTI", "ADJ_GUID"})
+        EXPECT_TRUE(F(name)->IsNull()) << name;
+    EXPECT_EQ(Screen->ActiveControl(), static_cast<TControl*>(FrmGnLexar->DBEdtCOD_TMAR));
+}
+
+TEST_F(RegisterTest, PostingListsEveryEmptyRequiredField)
+{
+    Abrir();
+    Lexar()->Insert();
+    const String expected = QStringLiteral("Debe Ingresar Los Siguientes Campos: ") + CR + QStringLiteral("Descripción") +
+                            CR + QStringLiteral("Número") + CR + QStringLiteral("Tipo") + CR +
+                            QStringLiteral("Clasificación") + CR + QStringLiteral("Fecha") + CR +
+                            QStringLiteral("Vigencia Inicial");
+    EXPECT_EQ(Error([&] { Lexar()->Post(); }), expected);
+    EXPECT_EQ(Lexar()->State(), dsInsert);
+
+    NuevaNormaCompleta();
+    F("VIG_INIC")->Clear();
+    EXPECT_EQ(Error([&] { Lexar()->Post(); }),
+              QStringLiteral("Debe Ingresar Los Siguientes Campos: ") + CR + QStringLiteral("Vigencia Inicial"));
+}
+
+TEST_F(RegisterTest, ANormWithOnlyRequiredFieldsReachesTheServerWithItsNumber)
+{
+    Abrir();
+    NuevaNormaCompleta();
+    Lexar()->Post();
+    EXPECT_EQ(Lexar()->ApplyUpdates(0), 0);
+    EXPECT_EQ(F("RMT_MARC")->AsInteger(), 5);  // the demo company 1 holds four norms
+    EXPECT_EQ(F("DtfDesTmar")->AsString(), "Ley");
+    Lexar()->Refresh();
+    EXPECT_TRUE(Lexar()->Locate(QStringLiteral("RMT_MARC"), Variant(int32_t(5))));
+    EXPECT_EQ(F("DES_MARC")->AsString(), "Norma de prueba");
+}
+
+struct RangeCase {
+    int InicSeconds;
+    int FinaSeconds;
+    bool FinaFirst;
+    bool Accepted;
+};
+
+class ValidityRangeTest : public RegisterTest, public ::testing::WithParamInterface<RangeCase> {};
+
+TEST_P(ValidityRangeTest, StartMustNotFollowEnd)
+{
+    Abrir();
+    NuevaNormaCompleta();
+    F("VIG_INIC")->Clear();
+    const RangeCase& c = GetParam();
+    const TDateTime base = EncodeDate(2024, 1, 1);
+    auto at = [&](int s) { return TDateTime(base.Value + s / 86400.0); };
+    TField* first = F(c.FinaFirst ? "VIG_FINA" : "VIG_INIC");
+    TField* second = F(c.FinaFirst ? "VIG_INIC" : "VIG_FINA");
+    first->SetAsDateTime(at(c.FinaFirst ? c.FinaSeconds : c.InicSeconds));
+    const TDateTime before = second->IsNull() ? TDateTime() : second->AsDateTime();
+    const String error = Error([&] { second->SetAsDateTime(at(c.FinaFirst ? c.InicSeconds : c.FinaSeconds)); });
+    if (c.Accepted) {
+        EXPECT_EQ(error, "");
+    } else {
+        EXPECT_EQ(error, "Rango de Fechas Inconsistente!!");
+        EXPECT_EQ(second->AsDateTime(), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ValidityRangeTest,
+                         ::testing::Values(RangeCase{3600, 3600, false, true}, RangeCase{3601, 3600, false, false},
+                                           RangeCase{3600, 3601, false, true}, RangeCase{7200, 3600, true, false},
+                                           RangeCase{0, 86400, true, true}));
+
+TEST_F(RegisterTest, ClearingADateNeverRaises)
+{
+    Abrir();
+    NuevaNormaCompleta();
+    F("VIG_FINA")->SetAsDateTime(EncodeDate(2025, 1, 1));
+    EXPECT_EQ(Error([&] { F("VIG_FINA")->Clear(); }), "");
+    EXPECT_EQ(Error([&] { F("VIG_FINA")->SetAsDateTime(EncodeDate(2000, 1, 1)); }), "Rango de Fechas Inconsistente!!");
+    F("VIG_FINA")->Clear();
+    EXPECT_EQ(Error([&] { F("VIG_INIC")->Clear(); }), "");
+    EXPECT_EQ(Error([&] { F("VIG_FINA")->SetAsDateTime(EncodeDate(2000, 1, 1)); }), "");
+}
+
+TEST_F(RegisterTest, EditingStampsAtOnceAndCancelRestores)
+{
+    Abrir();
+    Lexar()->First();
+    const String usuario = F("ACT_USUA")->AsString();
+    const TDateTime hora = F("ACT_HORA")->AsDateTime();
+    const int empresa = F("COD_EMPR")->AsInteger(), numero = F("RMT_MARC")->AsInteger();
+    DtmGnLexar->gStCodiUsua = QStringLiteral("JPEREZ");
+    Lexar()->Edit();
+    EXPECT_EQ(F("ACT_USUA")->AsString(), "JPEREZ");
+    EXPECT_EQ(F("ACT_ESTA")->AsString(), "M");
+    EXPECT_GT(F("ACT_HORA")->AsDateTime(), hora);
+    EXPECT_EQ(F("COD_EMPR")->AsInteger(), empresa);
+    EXPECT_EQ(F("RMT_MARC")->AsInteger(), numero);
+    Lexar()->Cancel();
+    EXPECT_EQ(F("ACT_USUA")->AsString(), usuario);
+    EXPECT_EQ(F("ACT_HORA")->AsDateTime(), hora);
+    EXPECT_EQ(F("ACT_ESTA")->AsString(), "A");
+}
+}  // namespace

@@ -1,0 +1,60 @@
+#include "VclFixture.h"
+
+TEST_F(VclTest, OwnerFreesWhatItOwnsLastCreatedFirst)
+{
+    QString trace;
+    auto* owner = new TTracedComponent(nullptr, "Owner", trace);
+    new TTracedComponent(owner, "A", trace);
+    auto* b = new TTracedComponent(owner, "B", trace);
+    new TTracedComponent(b, "B1", trace);
+    new TTracedComponent(owner, "C", trace);
+    delete owner;
+    // Each destructor starts before the components its object owns go.
+    EXPECT_EQ(trace, "Owner;C;B;B1;A;");
+}
+
+TEST_F(VclTest, ComponentFreedAloneLeavesItsOwner)
+{
+    QString trace;
+    TTracedComponent owner(nullptr, "Owner", trace);
+    auto* a = new TTracedComponent(&owner, "A", trace);
+    new TTracedComponent(&owner, "B", trace);
+    FreeAndNil(a);
+    EXPECT_EQ(a, nullptr);
+    ASSERT_EQ(owner.ComponentCount(), 1);
+    EXPECT_EQ(owner.FindComponent("a"), nullptr);
+    EXPECT_EQ(owner.FindComponent("b"), owner.Components(0));
+    EXPECT_EQ(trace, "A;");
+}
+
+TEST_F(VclTest, FreeNotificationClearsAReference)
+{
+    class THolder : public TComponent {
+    public:
+        using TComponent::TComponent;
+        TComponent* Held = nullptr;
+
+    protected:
+        void Notification(TComponent* c, TOperation op) override
+        {
+            if (op == TOperation::opRemove && c == Held)
+                Held = nullptr;
+        }
+    };
+    THolder holder(nullptr);
+    auto* held = new TComponent(nullptr);
+    holder.Held = held;
+    held->FreeNotification(&holder);
+    delete held;
+    EXPECT_EQ(holder.Held, nullptr);
+}
+
+TEST_F(VclTest, SiblingNamesAreUnique)
+{
+    TComponent owner(nullptr);
+    auto* a = new TComponent(&owner);
+    a->SetName("Edit1");
+    auto* b = new TComponent(&owner);
+    EXPECT_THROW(b->SetName("EDIT1"), EComponentError);
+    EXPECT_EQ(b->Name(), "");
+}

@@ -1,0 +1,4 @@
+#pragma once
+// Controls and window controls.
+#include "vcl/Control.h"
+#include "vcl/WinControl.h"
