@@ -101,7 +101,7 @@ TDataPacket TGnLexarServer::AS_GetRecords(const String& providerName, const TPar
                 throw EDatabaseError(QStringLiteral("Provider %1 received no statement").arg(def.Name));
             result = FDb->QueryReadOnly(sql);
             DescribeColumns(result);
-            return result.Packet;
+            return std::move(result.Packet);
         }
         result = FDb->Query(def.Sql, ProviderParams(def, params));
         auto described = FDescribed.find(&def);
@@ -111,7 +111,7 @@ TDataPacket TGnLexarServer::AS_GetRecords(const String& providerName, const TPar
         } else {
             result.Packet.Columns = described->second;
         }
-        return result.Packet;
+        return std::move(result.Packet);
     });
 }
 

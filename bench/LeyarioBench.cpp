@@ -12,13 +12,17 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
 #include <map>
 #include <memory>
 
 namespace {
 
-constexpr int NormCount = 100000;
-constexpr int DescribedCount = 10000;
+// The sizes can be made smaller on the command line (--norms=N, --described=N), for a profiler.
+int NormCount = 100000;
+int DescribedCount = 10000;
 const char* const RegisterSql = "SELECT * FROM GN_LEXAR WHERE COD_EMPR = 1";
 
 // Everything the benchmarks share, made once before they run.
@@ -50,7 +54,7 @@ struct TBenchContext {
     }
 };
 
-TBenchContext* Context = nullptr;
+TBenchContext* Bench = nullptr;
 
 // A failing run is marked as such and ends; the others go on.
 template <typename F> bool Guarded(benchmark::State& state, F&& work)
@@ -66,7 +70,7 @@ template <typename F> bool Guarded(benchmark::State& state, F&& work)
 
 SClientDataSet* Register()
 {
-    SClientDataSet* ds = Context->Module->QryGnLexar;
+    SClientDataSet* ds = Bench->Module->QryGnLexar;
     if (!ds->Active())
         ds->Open();
     return ds;
@@ -74,7 +78,7 @@ SClientDataSet* Register()
 
 TRawDescriptions DatasetDescriptions()
 {
-    const TDtmGnLexar& m = *Context->Module;
+    const TDtmGnLexar& m = *Bench->Module;
     return {m.QryGnLexarDtfDesTmar->AsString().toStdString(), m.QryGnLexarDtfDesClaTmar->AsString().toStdString(),
             m.QryGnLexarDtfNomModu->AsString().toStdString(), m.QryGnLexarDtfNomProg->AsString().toStdString()};
 }
@@ -97,21 +101,22 @@ bool SameDescriptions(const TRawDescriptions& a, const TRawDescriptions& b)
 void CheckPaths()
 {
     SClientDataSet* ds = Register();
-    const size_t rawRows = Context->Raw->ReadAll(RegisterSql).size();
+    const size_t rawRows = Bench->Raw->ReadAll(RegisterSql).size();
     if (ds->RecordCount() != NormCount || rawRows != size_t(NormCount))
         std::printf("check: the register holds %d rows through the dataset and %zu raw, %d expected\n",
                     ds->RecordCount(), rawRows, NormCount);
     int differing = 0, described = 0;
     TRawDescriptions raw;
-    for (int i = 0; i < DescribedCount; ++i) {
-        Context->Raw->Describe(Context->Keys[size_t(i)], raw);
+    const int count = int(Bench->Keys.size());
+    for (int i = 0; i < count; ++i) {
+        Bench->Raw->Describe(Bench->Keys[size_t(i)], raw);
         TRawDescriptions viaDataset;
         ds->ReadRow(i, [&] { viaDataset = DatasetDescriptions(); });
         differing += SameDescriptions(raw, viaDataset) ? 0 : 1;
         described += raw.Type.empty() || raw.Classification.empty() || raw.Program.empty() ? 0 : 1;
     }
     if (differing > 0)
-        std::printf("check: %d of %d norms got other descriptions through the dataset\n", differing, DescribedCount);
+        std::printf("check: %d of %d norms got other descriptions through the dataset\n", differing, count);
     if (described == 0)
         std::printf("check: no norm found its descriptions\n");
 }
@@ -121,7 +126,7 @@ void BM_OpenRegister_Raw(benchmark::State& state)
     size_t rows = 0;
     for (auto _ : state) {
         if (!Guarded(state, [&] {
-                std::vector<TRawRow> all = Context->Raw->ReadAll(RegisterSql);
+                std::vector<TRawRow> all = Bench->Raw->ReadAll(RegisterSql);
                 rows = all.size();
                 benchmark::DoNotOptimize(all.data());
             }))
@@ -133,7 +138,7 @@ void BM_OpenRegister_Raw(benchmark::State& state)
 
 void BM_OpenRegister_Dataset(benchmark::State& state)
 {
-    SClientDataSet* ds = Context->Module->QryGnLexar;
+    SClientDataSet* ds = Bench->Module->QryGnLexar;
     for (auto _ : state) {
         if (!Guarded(state, [&] {
                 ds->Close();
@@ -152,16 +157,16 @@ void BM_Descriptions_Raw(benchmark::State& state)
     for (auto _ : state) {
         if (!Guarded(state, [&] {
                 size_t found = 0;
-                for (const TRawNormKeys& keys : Context->Keys) {
-                    Context->Raw->Describe(keys, out);
+                for (const TRawNormKeys& keys : Bench->Keys) {
+                    Bench->Raw->Describe(keys, out);
                     found += out.Type.size() + out.Classification.size() + out.Module.size() + out.Program.size();
                 }
                 benchmark::DoNotOptimize(found);
             }))
             break;
     }
-    state.counters["lookups"] = 4.0 * double(Context->Keys.size());
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(Context->Keys.size()));
+    state.counters["lookups"] = 4.0 * double(Bench->Keys.size());
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(Bench->Keys.size()));
 }
 
 void BM_Descriptions_Dataset(benchmark::State& state)
@@ -169,8 +174,8 @@ void BM_Descriptions_Dataset(benchmark::State& state)
     SClientDataSet* ds = nullptr;
     if (!Guarded(state, [&] { ds = Register(); }))
         return;
-    const TDtmGnLexar& m = *Context->Module;
-    const int count = std::min(DescribedCount, ds->RecordCount());
+    const TDtmGnLexar& m = *Bench->Module;
+    const int count = std::min(int(Bench->Keys.size()), ds->RecordCount());
     for (auto _ : state) {
         if (!Guarded(state, [&] {
                 size_t found = 0;
@@ -198,6 +203,8 @@ BENCHMARK(BM_Descriptions_Dataset)->Unit(benchmark::kMillisecond);
 // median when repetitions are asked for) for the summary.
 class TSummaryReporter : public benchmark::ConsoleReporter {
 public:
+    explicit TSummaryReporter(OutputOptions options) : ConsoleReporter(options) {}
+
     void ReportRuns(const std::vector<Run>& reports) override
     {
         for (const Run& run : reports) {
@@ -217,13 +224,17 @@ public:
     void PrintSummary() const
     {
         std::printf("\n");
-        Line("open of the register (%d norms)", NormCount, "BM_OpenRegister_Dataset", "BM_OpenRegister_Raw", 2.0);
-        Line("descriptions (%d norms, 4 lookups each)", DescribedCount, "BM_Descriptions_Dataset", "BM_Descriptions_Raw",
-             3.0);
+        const int described = int(Bench->Keys.size());
+        Line("open of the register (%d norms)", NormCount, "BM_OpenRegister_Dataset", "BM_OpenRegister_Raw", 2.0,
+             NormCount, "row");
+        Line("descriptions (%d norms, 4 lookups each)", described, "BM_Descriptions_Dataset", "BM_Descriptions_Raw",
+             3.0, 4 * described, "lookup");
     }
 
 private:
-    void Line(const char* what, int count, const std::string& dataset, const std::string& raw, double goal) const
+    // The overhead is what the dataset path adds to each unit of work, in microseconds.
+    void Line(const char* what, int count, const std::string& dataset, const std::string& raw, double goal, int units,
+              const char* unit) const
     {
         char title[96];
         std::snprintf(title, sizeof title, what, count);
@@ -234,8 +245,11 @@ private:
             return;
         }
         const double ratio = d->second / r->second;
-        std::printf("%-44s dataset %9.2f ms   raw SQLite %9.2f ms   ratio %5.2fx   goal <= %.0fx: %s\n", title,
-                    d->second * 1e3, r->second * 1e3, ratio, goal, ratio <= goal ? "met" : "missed");
+        const double overhead = units > 0 ? (d->second - r->second) / units * 1e6 : 0.0;
+        std::printf("%-44s dataset %9.2f ms   raw SQLite %9.2f ms   ratio %5.2fx   goal <= %.0fx: %-6s "
+                    "(%+.2f us per %s)\n",
+                    title, d->second * 1e3, r->second * 1e3, ratio, goal, ratio <= goal ? "met" : "missed", overhead,
+                    unit);
     }
 
     std::map<std::string, double> FSeconds;
@@ -244,24 +258,60 @@ private:
 
 } // namespace
 
+// Takes --norms=N and --described=N out of the arguments; the rest are the benchmark library's,
+// with two seconds per benchmark unless told otherwise, since one run of the open takes most of
+// one. Colours only on a terminal, unless --benchmark_color says otherwise.
+std::vector<char*> ReadArguments(int argc, char** argv, bool& colour)
+{
+    static char minTime[] = "--benchmark_min_time=2";
+    colour = isatty(STDOUT_FILENO) != 0;
+    std::vector<char*> kept{argv[0]};
+    bool timed = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        timed = timed || arg.rfind("--benchmark_min_time=", 0) == 0;
+        if (arg.rfind("--benchmark_color=", 0) == 0) {
+            const std::string v = arg.substr(18);
+            colour = v == "true" || v == "yes" || v == "1" || (v == "auto" && colour);
+        }
+        auto value = [&arg](const char* prefix, int& target) {
+            const std::string p = prefix;
+            if (arg.rfind(p, 0) != 0)
+                return false;
+            target = std::max(1, std::atoi(arg.c_str() + p.size()));
+            return true;
+        };
+        if (!value("--norms=", NormCount) && !value("--described=", DescribedCount))
+            kept.push_back(argv[i]);
+    }
+    if (!timed)
+        kept.push_back(minTime);
+    kept.push_back(nullptr);
+    return kept;
+}
+
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    bool colour = false;
+    std::vector<char*> args = ReadArguments(argc, argv, colour);
+    int count = int(args.size()) - 1;
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
         return 1;
     std::unique_ptr<TBenchContext> context;
     try {
         context = std::make_unique<TBenchContext>();
-        Context = context.get();
+        Bench = context.get();
         CheckPaths();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "cannot prepare the benchmarks: %s\n", e.what());
         return 1;
     }
-    TSummaryReporter reporter;
+    TSummaryReporter reporter(colour ? benchmark::ConsoleReporter::OO_ColorTabular
+                                     : benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintSummary();
     benchmark::Shutdown();
-    Context = nullptr;
+    Bench = nullptr;
     return 0;
 }

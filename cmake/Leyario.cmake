@@ -4,6 +4,8 @@ function(leyario_test name)
   cmake_parse_arguments(T "ASAN" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Tests may link the application server, which lives in lib/appservers.
+  set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN:$ORIGIN/../lib:$ORIGIN/../lib/appservers")
   set(labels "")
   if(T_ASAN)
     set(labels asan)

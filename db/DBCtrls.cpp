@@ -49,8 +49,8 @@ bool TFieldEditLink::CanEdit() const
 
 void TFieldEditLink::ApplyLimits()
 {
-    // The edit itself refuses typing only where editing can never start, so that a browsed
-    // record still shows a caret and starts editing at the first key.
+    // The edit itself refuses typing only where editing can never start, so that a browsed record still shows
+    // a caret and starts editing at the first key.
     FEdit->SetReadOnly(!CanEdit());
     int length = FMaxLength;
     const TField* field = FLink.Field();
@@ -77,7 +77,7 @@ void TFieldEditLink::Show(const String& text)
     struct TReset {
         bool& Flag;
         ~TReset() { Flag = false; }
-    } reset{FShowing};
+    } reset {FShowing};
     FEdit->SetText(text);
 }
 
@@ -120,8 +120,8 @@ void TFieldEditLink::Changed()
     if (FShowing)
         return;
     if (!FLink.Editing()) {
-        // Text set from code while browsing is only shown; text the user put in another way than
-        // key by key (a paste) starts editing as a key does, keeping what the user put there.
+        // Text set from code while browsing is only shown; text the user put in another way than key by key
+        // (a paste) starts editing as a key does, keeping what the user put there.
         if (!FEdit->Modified())
             return;
         const String typed = FEdit->Text();
@@ -141,8 +141,8 @@ void TFieldEditLink::FocusRequested()
 {
     if (!FEdit->CanFocus())
         return;
-    // Asked for from inside a dataset operation: a control that keeps the focus reports why
-    // without breaking the operation.
+    // Asked for from inside a dataset operation: a control that keeps the focus reports why without breaking
+    // the operation.
     RunUserAction(FEdit, [this] { FEdit->SetFocus(); });
 }
 
@@ -153,7 +153,7 @@ bool EditsText(char16_t key)
 }
 }  // namespace
 
-TDBEdit::TDBEdit(TComponent* AOwner) : TCustomEdit(AOwner), FEditLink(this) {}
+TDBEdit::TDBEdit(TComponent* AOwner) : TCustomEdit(AOwner), FEditLink(this) { }
 
 TDBEdit::~TDBEdit() = default;
 
@@ -194,7 +194,7 @@ void TDBEdit::DoExit()
     TCustomEdit::DoExit();
 }
 
-TDBMemo::TDBMemo(TComponent* AOwner) : TMemo(AOwner), FEditLink(this) {}
+TDBMemo::TDBMemo(TComponent* AOwner) : TMemo(AOwner), FEditLink(this) { }
 
 TDBMemo::~TDBMemo() = default;
 
@@ -236,7 +236,7 @@ void TDBMemo::DoExit()
 
 class TDBNavigator::TNavDataLink : public TDataLink {
 public:
-    explicit TNavDataLink(TDBNavigator* navigator) : FNavigator(navigator) {}
+    explicit TNavDataLink(TDBNavigator* navigator) : FNavigator(navigator) { }
 
 protected:
     void ActiveChanged() override { FNavigator->UpdateButtons(); }
@@ -261,9 +261,9 @@ void TNavButton::Click()
 
 namespace {
 const char* const kButtonCaptions[NavButtonCount] = {"|<", "<", ">", ">|", "+", "-", "^", "\u2713", "x", "\u21bb"};
-const char* const kDefaultHints[NavButtonCount] = {"First record", "Prior record", "Next record", "Last record",
+const char* const kDefaultHints[NavButtonCount] = {"First record",  "Prior record",  "Next record", "Last record",
                                                    "Insert record", "Delete record", "Edit record", "Post edit",
-                                                   "Cancel edit",  "Refresh data"};
+                                                   "Cancel edit",   "Refresh data"};
 }  // namespace
 
 TDBNavigator::TDBNavigator(TComponent* AOwner)

@@ -1,6 +1,6 @@
 #pragma once
-// Data-aware controls: edits and memos that show one field of a data source's dataset and write
-// what the user types back into it, and the navigator that moves through and edits the dataset.
+// Data-aware controls: edits and memos that show one field of a data source's dataset and write what the user
+// types back into it, and the navigator that moves through and edits the dataset.
 #include "db/DataLink.h"
 #include "vcl/Buttons.h"
 #include "vcl/ExtCtrls.h"
@@ -28,13 +28,13 @@ public:
     void SetDataSource(TDataSource* source);
     void SetDataField(const String& name);
 
-    // Before a key that changes the text: puts the dataset into edit state; false when the
-    // field cannot be edited now, and the key must then be swallowed.
+    // Before a key that changes the text: puts the dataset into edit state; false when the field cannot be
+    // edited now, and the key must then be swallowed.
     bool BeginTyping();
     // Esc: shows the field's text again; false when there was nothing typed to drop.
     bool Revert();
-    // Writes the typed text into the field (leaving the control, Enter); a refusal raises and
-    // the typed text stays.
+    // Writes the typed text into the field (leaving the control, Enter); a refusal raises and the typed text
+    // stays.
     void WriteField();
     // The edit's text changed, typed or shown.
     void Changed();
@@ -106,11 +106,22 @@ private:
     TFieldEditLink FEditLink;
 };
 
-enum TNavigateBtn : uint8_t { nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit, nbPost, nbCancel, nbRefresh };
+enum TNavigateBtn : uint8_t {
+    nbFirst,
+    nbPrior,
+    nbNext,
+    nbLast,
+    nbInsert,
+    nbDelete,
+    nbEdit,
+    nbPost,
+    nbCancel,
+    nbRefresh
+};
 using TNavButtonSet = TSet<TNavigateBtn>;
 inline constexpr int NavButtonCount = nbRefresh + 1;
-inline constexpr TNavButtonSet AllNavButtons{nbFirst, nbPrior, nbNext,   nbLast,   nbInsert,
-                                             nbDelete, nbEdit, nbPost, nbCancel, nbRefresh};
+inline constexpr TNavButtonSet AllNavButtons {nbFirst,  nbPrior, nbNext, nbLast,   nbInsert,
+                                              nbDelete, nbEdit,  nbPost, nbCancel, nbRefresh};
 
 using TNavClickEvent = std::function<void(TObject* Sender, TNavigateBtn Button)>;
 
@@ -170,7 +181,7 @@ private:
     void LayoutButtons();
 
     std::unique_ptr<TNavDataLink> FLink;
-    std::array<TNavButton*, NavButtonCount> FButtons{};
+    std::array<TNavButton*, NavButtonCount> FButtons {};
     std::unique_ptr<TNotifyStrings> FHints;
     TNavButtonSet FVisibleButtons = AllNavButtons;
     bool FFlat = false;

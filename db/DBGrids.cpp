@@ -46,7 +46,7 @@ int WidthInChars(const TField& field)
 
 class TDBGrid::TGridDataLink : public TDataLink {
 public:
-    explicit TGridDataLink(TDBGrid* grid) : FGrid(grid) {}
+    explicit TGridDataLink(TDBGrid* grid) : FGrid(grid) { }
 
 protected:
     void ActiveChanged() override { FGrid->ColumnsChanged(); }
@@ -101,8 +101,8 @@ TField* TColumn::Field() const
 
 TDBGrid::TDBGrid(TComponent* AOwner) : TCustomGrid(AOwner), FLink(std::make_unique<TGridDataLink>(this))
 {
-    SetOptions({dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs, dgConfirmDelete,
-                dgCancelOnExit});
+    SetOptions(
+        {dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs, dgConfirmDelete, dgCancelOnExit});
 }
 
 TDBGrid::~TDBGrid()

@@ -1,7 +1,7 @@
 #pragma once
-// The data grid: a dataset's rows under its fields' display labels. It reads a row only when the
-// view asks for it, through the dataset's row reader, so calculated fields are computed for the
-// rows shown and nothing else. Its current row follows the dataset's and moves the dataset.
+// The data grid: a dataset's rows under its fields' display labels. It reads a row only when the view asks
+// for it, through the dataset's row reader, so calculated fields are computed for the rows shown and nothing
+// else. Its current row follows the dataset's and moves the dataset.
 #include "db/DBTypes.h"
 #include "vcl/Grids.h"
 
@@ -32,7 +32,7 @@ using TDBGridOptions = TSet<TDBGridOption>;
 // A column the layout lists: the field it shows by name, with an optional title and width.
 class TColumn {
 public:
-    explicit TColumn(TDBGrid* grid) : FGrid(grid) {}
+    explicit TColumn(TDBGrid* grid) : FGrid(grid) { }
 
     const String& FieldName() const { return FFieldName; }
     void SetFieldName(const String& name);

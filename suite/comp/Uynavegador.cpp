@@ -4,10 +4,9 @@
 #include "vcl/Dialogs.h"
 
 namespace {
-const char* const kHints[NavButtonCount] = {"Primer registro",   "Registro anterior", "Registro siguiente",
-                                            "Último registro",   "Insertar registro", "Borrar registro",
-                                            "Modificar registro", "Grabar cambios",   "Cancelar cambios",
-                                            "Refrescar datos"};
+const char* const kHints[NavButtonCount] = {
+    "Primer registro", "Registro anterior",  "Registro siguiente", "Último registro",  "Insertar registro",
+    "Borrar registro", "Modificar registro", "Grabar cambios",     "Cancelar cambios", "Refrescar datos"};
 
 bool Editing(const TDataSet* ds)
 {
@@ -78,8 +77,8 @@ void TYNavegador::DoAction(TNavigateBtn button)
         try {
             cds->ApplyUpdates(0);
         } catch (...) {
-            // The server kept the record: show it again, unless other refused changes share the
-            // log and would be dropped with it.
+            // The server kept the record: show it again, unless other refused changes share the log and would
+            // be dropped with it.
             if (clean)
                 cds->CancelUpdates();
             throw;

@@ -1,6 +1,6 @@
 #pragma once
-// A drop-down list of shown entries with a parallel list of codes: the entry at an index stands
-// for the code at the same index.
+// A drop-down list of shown entries with a parallel list of codes: the entry at an index stands for the code
+// at the same index.
 #include "vcl/StdCtrls.h"
 
 #include <memory>

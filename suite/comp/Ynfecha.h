@@ -1,6 +1,6 @@
 #pragma once
-// The date button: a small calendar that writes the chosen day into one field of a data source's
-// dataset, as the user edits the record.
+// The date button: a small calendar that writes the chosen day into one field of a data source's dataset, as
+// the user edits the record.
 #include "rtl/DateTime.h"
 #include "vcl/Buttons.h"
 

@@ -58,8 +58,10 @@ TEST_F(DBEditTest, RefusedValueKeepsTheTypedTextAndTheFocus)
     EXPECT_EQ(edit->Text(), QStringLiteral("Mal!"));
     EXPECT_EQ(nombre->AsString(), QStringLiteral("Norma 1"));
     EXPECT_EQ(ds->State(), dsEdit);
+    EXPECT_EQ(edit->SelLength(), 4) << "the refused text selected, ready to be typed over";
 
     // Corrected, it is written at the next try.
+    Simulate::KeyDown(edit, VK_END);
     Simulate::Backspace(edit);
     Simulate::Focus(other);
     EXPECT_EQ(nombre->AsString(), QStringLiteral("Mal"));

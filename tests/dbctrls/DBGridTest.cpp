@@ -53,7 +53,7 @@ TEST_F(DBGridTest, ColumnsAndTitles)
     std::vector<String> titles;
     for (int col = 0; col < grid->ColCount(); ++col)
         titles.push_back(grid->ColumnTitle(col));
-    EXPECT_EQ(titles, (std::vector<String>{"ID", "Nombre", "NOTAS", "CALC"})) << "every visible field by default";
+    EXPECT_EQ(titles, (std::vector<String> {"ID", "Nombre", "NOTAS", "CALC"})) << "every visible field by default";
 
     grid->AddColumn(QStringLiteral("NOMBRE"));
     grid->AddColumn(QStringLiteral("ID"));

@@ -25,7 +25,7 @@ void DbCtrlsTest::SetUp()
     calc->SetFieldName(QStringLiteral("CALC"));
     calc->SetFieldKind(fkCalculated);
     calc->SetSize(30);
-    for (TField* f : std::initializer_list<TField*>{id, nombre, fecha, notas, calc})
+    for (TField* f : std::initializer_list<TField*> {id, nombre, fecha, notas, calc})
         f->SetDataSet(ds);
     ds->OnCalcFields = [this](TDataSet*) {
         ++calcRuns;
@@ -45,7 +45,7 @@ void DbCtrlsTest::TearDown()
 void DbCtrlsTest::Open(int rows)
 {
     const auto column = [](const char* name, TFieldType type, int size, TProviderFlags flags) {
-        return TColumnDef{QString::fromLatin1(name), type, size, false, flags};
+        return TColumnDef {QString::fromLatin1(name), type, size, false, flags};
     };
     server->Packet.Columns = {column("ID", TFieldType::ftInteger, 0, pfInUpdate | pfInWhere | pfInKey),
                               column("NOMBRE", TFieldType::ftString, 10, DefaultProviderFlags),
@@ -53,8 +53,8 @@ void DbCtrlsTest::Open(int rows)
                               column("NOTAS", TFieldType::ftMemo, 0, DefaultProviderFlags)};
     server->Packet.Rows.clear();
     for (int i = 1; i <= rows; ++i)
-        server->Packet.Rows.push_back({Variant(int64_t(i)), Variant(QStringLiteral("Norma %1").arg(i)), Variant::Null(),
-                                       Variant::Null()});
+        server->Packet.Rows.push_back(
+            {Variant(int64_t(i)), Variant(QStringLiteral("Norma %1").arg(i)), Variant::Null(), Variant::Null()});
     ds->Open();
     calcRuns = 0;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The data-aware controls over a client dataset of norms served by a fake application server, on
-// a form of the headless back-end.
+// The data-aware controls over a client dataset of norms served by a fake application server, on a form of
+// the headless back-end.
 #include "db/ClientDataSet.h"
 #include "db/DataSource.h"
 #include "db/StdFields.h"
@@ -58,8 +58,8 @@ private:
     std::shared_ptr<IAppServer> FServer;
 };
 
-// Norms: ID (key), NOMBRE (text 10), FECHA, NOTAS (memo) and the calculated CALC ("NOMBRE#ID"),
-// whose computations are counted. Row i (1-based) has ID i and NOMBRE "Norma i".
+// Norms: ID (key), NOMBRE (text 10), FECHA, NOTAS (memo) and the calculated CALC ("NOMBRE#ID"), whose
+// computations are counted. Row i (1-based) has ID i and NOMBRE "Norma i".
 class DbCtrlsTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -70,8 +70,7 @@ protected:
     // The last message box's text, "" when none was shown.
     static String LastMessage();
 
-    template <class T>
-    T* Place(int left, int top, int width, int height)
+    template <class T> T* Place(int left, int top, int width, int height)
     {
         auto* control = new T(form);
         control->SetParent(form);

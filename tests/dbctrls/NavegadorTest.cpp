@@ -86,7 +86,7 @@ TEST_F(NavegadorTest, RefusedApplyKeepsTheChangeToRetryOrCancel)
 
 TEST_F(NavegadorTest, CancelDropsARefusedChange)
 {
-    server->OnApply = [](const TDelta&) { return TApplyResult{1, QStringLiteral("Rechazado"), {}}; };
+    server->OnApply = [](const TDelta&) { return TApplyResult {1, QStringLiteral("Rechazado"), {}}; };
     Rename("Ley 1");
     Press(nbPost);
     Press(nbCancel);
@@ -117,7 +117,7 @@ TEST_F(NavegadorTest, DeleteAsksFirst)
 
 TEST_F(NavegadorTest, RefusedDeleteShowsTheRecordAgain)
 {
-    server->OnApply = [](const TDelta&) { return TApplyResult{1, QStringLiteral("Tiene dependientes"), {}}; };
+    server->OnApply = [](const TDelta&) { return TApplyResult {1, QStringLiteral("Tiene dependientes"), {}}; };
     Headless().QueueAnswer(mrYes);
     Press(nbDelete);
     EXPECT_EQ(LastMessage(), QStringLiteral("Tiene dependientes"));
@@ -128,7 +128,9 @@ TEST_F(NavegadorTest, RefusedDeleteShowsTheRecordAgain)
 TEST_F(NavegadorTest, EventsAroundTheAction)
 {
     String trace;
-    nav->BeforeAction = [&](TObject*, TNavigateBtn b) { trace += QStringLiteral("Before:%1@%2;").arg(b).arg(ds->RecNo()); };
+    nav->BeforeAction = [&](TObject*, TNavigateBtn b) {
+        trace += QStringLiteral("Before:%1@%2;").arg(b).arg(ds->RecNo());
+    };
     nav->OnClick = [&](TObject*, TNavigateBtn b) { trace += QStringLiteral("Click:%1@%2;").arg(b).arg(ds->RecNo()); };
     nav->BtnClick(nbNext);
     EXPECT_EQ(trace, QStringLiteral("Before:2@1;Click:2@2;"));

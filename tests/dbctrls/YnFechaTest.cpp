@@ -43,7 +43,7 @@ TEST_F(YnFechaTest, WritesTheChosenDayIntoTheField)
     const TDateTime dia = EncodeDate(2024, 3, 15);
     Pick(dia, "BtnAceptar");
     Simulate::Click(boton);
-    EXPECT_EQ(Headless().ModalForms(), (std::vector<String>{"FrmYnFecha"}));
+    EXPECT_EQ(Headless().ModalForms(), (std::vector<String> {"FrmYnFecha"}));
     EXPECT_EQ(startedOn, Date()) << "an empty field starts on today";
     EXPECT_EQ(ds->State(), dsEdit);
     EXPECT_EQ(fecha->AsDateTime(), dia);

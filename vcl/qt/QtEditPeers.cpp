@@ -104,10 +104,10 @@ void TQtEditPeer::SelectionFromWidget()
 {
     if (Applying() || !Control())
         return;
-    BeforeKey();
+    BeforeKey(0);
 }
 
-void TQtEditPeer::BeforeKey()
+void TQtEditPeer::BeforeKey(int)
 {
     QLineEdit* line = Line();
     TCustomEdit* edit = Edit();
@@ -241,6 +241,8 @@ void TQtMemoPeer::ApplyStyle()
 
 void TQtMemoPeer::ApplySelection()
 {
+    if (FHoldCaret)
+        return;
     TMemo* memo = Memo();
     const TMemoText text(memo->Text());
     const int anchor = text.ToShown(memo->SelStart());
@@ -257,11 +259,23 @@ void TQtMemoPeer::SelectionFromWidget()
 {
     if (Applying() || !Control())
         return;
-    BeforeKey();
+    BeforeKey(0);
+    FHoldCaret = false;
 }
 
-void TQtMemoPeer::BeforeKey()
+void TQtMemoPeer::BeforeKey(int qtKey)
 {
+    switch (qtKey) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: FHoldCaret = true; break;
+    default: break;
+    }
     TMemo* memo = Memo();
     if (!memo)
         return;
@@ -298,7 +312,14 @@ void TQtMemoPeer::TextFromWidget()
 
 TKeyRoute TQtMemoPeer::KeyRoute(int qtKey, Qt::KeyboardModifiers modifiers) const
 {
-    return EditKeyRoute(qtKey, modifiers, true);
+    const TKeyRoute route = EditKeyRoute(qtKey, modifiers, true);
+    switch (qtKey) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End: return route == TKeyRoute::Model ? TKeyRoute::ModelThenQt : route;
+    default: return route;
+    }
 }
 
 bool TQtMemoPeer::TakesChar(char16_t c) const

@@ -17,7 +17,7 @@ public:
 
     void Apply(TWidgetChange what) override;
     TKeyRoute KeyRoute(int qtKey, Qt::KeyboardModifiers modifiers) const override;
-    void BeforeKey() override;
+    void BeforeKey(int qtKey) override;
     bool InteractiveMouse() const override { return true; }
 
 protected:
@@ -55,7 +55,10 @@ public:
     void Apply(TWidgetChange what) override;
     TKeyRoute KeyRoute(int qtKey, Qt::KeyboardModifiers modifiers) const override;
     bool TakesChar(char16_t c) const override;
-    void BeforeKey() override;
+    // Moving through lines is Qt's: the model's caret keys know no lines, so the widget keeps
+    // its caret while the model sees the key, and tells the model where it went afterwards.
+    void BeforeKey(int qtKey) override;
+    void AfterKey() override { FHoldCaret = false; }
     bool InteractiveMouse() const override { return true; }
 
 protected:
@@ -70,6 +73,7 @@ private:
     void ApplySelection();
     void SelectionFromWidget();
     void TextFromWidget();
+    bool FHoldCaret = false;
 };
 
 // Keys an edit acts on without modifiers; with Shift or Ctrl they are Qt's (selecting, words).

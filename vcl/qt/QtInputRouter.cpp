@@ -68,8 +68,9 @@ TQtPeer* TQtInputRouter::WindowPeerAt(QWidget* widget) const
 
 bool TQtInputRouter::Key(QWidget* widget, QKeyEvent* event, bool press)
 {
-    // A key goes to the focused widget first; what Qt passes on to the parents is the same key.
-    if (widget != QApplication::focusWidget())
+    // A key goes to the window's focused widget first; what Qt passes on to the parents is the
+    // same key again.
+    if (widget != widget->window()->focusWidget())
         return false;
     TQtPeer* peer = WindowPeerAt(widget);
     if (!peer || !peer->IsPart(widget))
@@ -89,7 +90,15 @@ bool TQtInputRouter::Key(QWidget* widget, QKeyEvent* event, bool press)
             control->UserKeyUp(vk, shift);
         return route == TKeyRoute::Model;
     }
-    peer->BeforeKey();
+    peer->BeforeKey(event->key());
+    struct TAfterKey {
+        QPointer<TQtPeer>& Peer;
+        ~TAfterKey()
+        {
+            if (Peer)
+                Peer->AfterKey();
+        }
+    } after{guard};
     if (vk) {
         control->UserKeyDown(vk, shift);
         if (gone())
@@ -131,6 +140,8 @@ bool TQtInputRouter::Mouse(QWidget* widget, QMouseEvent* event)
         control->UserMouseDown(button, shift, at.x(), at.y());
         break;
     case QEvent::MouseButtonDblClick:
+        // The second press of a double-click is a press too, as the class library reports it.
+        control->UserMouseDown(button, TShiftState(shift).Include(ssDouble), at.x(), at.y());
         if (guard && guard->Control())
             peer->MouseDoubleClicked();
         break;
@@ -150,7 +161,7 @@ bool TQtInputRouter::Mouse(QWidget* widget, QMouseEvent* event)
 
 void TQtInputRouter::FocusIn(QWidget* widget)
 {
-    if (widget != QApplication::focusWidget())
+    if (widget != widget->window()->focusWidget())
         return;
     TQtPeer* peer = WindowPeerAt(widget);
     if (!peer || !peer->IsPart(widget))

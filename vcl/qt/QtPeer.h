@@ -38,8 +38,10 @@ public:
     virtual TKeyRoute KeyRoute(int qtKey, Qt::KeyboardModifiers modifiers) const;
     // Whether a typed character goes to the control's key-press entry point.
     virtual bool TakesChar(char16_t c) const;
-    // Tells the model what a key acts on (an edit's caret) before the key goes to it.
-    virtual void BeforeKey() {}
+    // Tells the model what a key acts on (an edit's caret) before the key goes to it, and is told
+    // when the model is done with it.
+    virtual void BeforeKey(int qtKey) {}
+    virtual void AfterKey() {}
     // Mouse presses on the widget do something in Qt too (buttons, edits); otherwise the peer
     // takes them for the model alone.
     virtual bool InteractiveMouse() const { return false; }

@@ -1,0 +1,94 @@
+#pragma once
+// Shared by the Qt back-end tests: a QApplication on the offscreen platform, forms that go at the
+// end of each test, and helpers that act inside a modal loop.
+#include "vcl/Buttons.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
+#include "vcl/StdCtrls.h"
+#include "vcl/qt/QtBackend.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+class QtVclTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "vclqt_tests";
+        static char* argv[] = {name, nullptr};
+        UseQtWidgetSet(argc, argv);
+    }
+    void TearDown() override
+    {
+        for (auto it = FForms.rbegin(); it != FForms.rend(); ++it)
+            (*it)->Free();
+        FForms.clear();
+        Application->OnException = nullptr;
+        QCoreApplication::processEvents();
+    }
+
+    TForm* NewForm(int clientWidth, int clientHeight)
+    {
+        auto* form = new TForm(nullptr);
+        form->SetBorderStyle(bsSingle);
+        form->SetClientWidth(clientWidth);
+        form->SetClientHeight(clientHeight);
+        FForms.push_back(form);
+        return form;
+    }
+
+    template <class T>
+    static T* Add(TWinControl* parent, int left, int top, int width, int height)
+    {
+        auto* control = new T(parent);
+        control->SetParent(parent);
+        control->SetBounds(left, top, width, height);
+        return control;
+    }
+
+    template <class W>
+    static W* Widget(const TControl* control)
+    {
+        return qobject_cast<W*>(QtWidgetOf(control));
+    }
+
+    // Shows the form and waits until its window is the active one.
+    static bool ShowActive(TForm* form)
+    {
+        form->Show();
+        return QTest::qWaitForWindowActive(QtWidgetOf(form));
+    }
+
+    // Runs the action once the loop that is about to start (a modal one) is running.
+    static void Soon(std::function<void()> action) { QTimer::singleShot(0, qApp, std::move(action)); }
+
+    // Runs the action on the next message box shown; it must close the box.
+    static void OnMessageBox(std::function<void(QMessageBox*)> action)
+    {
+        auto* timer = new QTimer(qApp);
+        QObject::connect(timer, &QTimer::timeout, qApp, [timer, action] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            timer->stop();
+            timer->deleteLater();
+            action(box);
+        });
+        timer->start(5);
+    }
+
+private:
+    std::vector<TForm*> FForms;
+};

@@ -1,0 +1,143 @@
+#include "vcl/qt/QtDialogs.h"
+
+#include "vcl/Application.h"
+#include "vcl/qt/QtConvert.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <vector>
+
+namespace {
+struct TButtonKind {
+    TMsgDlgBtn Button;
+    QMessageBox::StandardButton Standard;
+    const char* Text;  // for the kinds Qt has no standard button of
+};
+
+const TButtonKind kButtons[] = {
+    {mbYes, QMessageBox::Yes, nullptr},
+    {mbNo, QMessageBox::No, nullptr},
+    {mbOK, QMessageBox::Ok, nullptr},
+    {mbCancel, QMessageBox::Cancel, nullptr},
+    {mbAbort, QMessageBox::Abort, nullptr},
+    {mbRetry, QMessageBox::Retry, nullptr},
+    {mbIgnore, QMessageBox::Ignore, nullptr},
+    {mbAll, QMessageBox::NoButton, "&All"},
+    {mbNoToAll, QMessageBox::NoToAll, nullptr},
+    {mbYesToAll, QMessageBox::YesToAll, nullptr},
+    {mbHelp, QMessageBox::Help, nullptr},
+    {mbClose, QMessageBox::Close, nullptr},
+};
+
+QString CaptionFor(const TMessageBoxRequest& request)
+{
+    if (!request.Caption.isEmpty())
+        return request.Caption;
+    switch (request.Type) {
+    case mtWarning: return QStringLiteral("Warning");
+    case mtError: return QStringLiteral("Error");
+    case mtInformation: return QStringLiteral("Information");
+    case mtConfirmation: return QStringLiteral("Confirm");
+    case mtCustom: break;
+    }
+    if (Application && !Application->Title().isEmpty())
+        return Application->Title();
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
+
+QMessageBox::Icon IconFor(TMsgDlgType type)
+{
+    switch (type) {
+    case mtWarning: return QMessageBox::Warning;
+    case mtError: return QMessageBox::Critical;
+    case mtInformation: return QMessageBox::Information;
+    case mtConfirmation: return QMessageBox::Question;
+    case mtCustom: break;
+    }
+    return QMessageBox::NoIcon;
+}
+}  // namespace
+
+TModalResult ShowQtMessageBox(const TMessageBoxRequest& request)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setIcon(IconFor(request.Type));
+    box.setWindowTitle(CaptionFor(request));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(DisplayLines(request.Text));
+    const TMsgDlgButtons wanted = request.Buttons.Empty() ? TMsgDlgButtons{mbOK} : request.Buttons;
+    std::vector<std::pair<QAbstractButton*, TMsgDlgBtn>> made;
+    for (const TButtonKind& kind : kButtons) {
+        if (!wanted.Contains(kind.Button))
+            continue;
+        QAbstractButton* button = kind.Text ? box.addButton(QString::fromLatin1(kind.Text), QMessageBox::AcceptRole)
+                                            : box.addButton(kind.Standard);
+        made.emplace_back(button, kind.Button);
+    }
+    // The first button is the default one, as the class library's dialogs have it.
+    if (auto* first = qobject_cast<QPushButton*>(made.front().first))
+        box.setDefaultButton(first);
+    for (TMsgDlgBtn escape : {mbCancel, mbNo, mbOK, mbClose})
+        if (wanted.Contains(escape)) {
+            for (auto& [button, kind] : made)
+                if (kind == escape)
+                    box.setEscapeButton(button);
+            break;
+        }
+    box.exec();
+    QAbstractButton* chosen = box.clickedButton();
+    for (auto& [button, kind] : made)
+        if (button == chosen)
+            return ModalResultOf(kind);
+    return mrCancel;
+}
+
+QStringList QtNameFilters(const String& filter)
+{
+    QStringList filters;
+    const QStringList parts = filter.split(u'|');
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(u';', u' ');
+        filters << parts[i] + QStringLiteral(" (") + patterns.simplified() + u')';
+    }
+    return filters;
+}
+
+bool ExecuteQtFileDialog(TFileDialogRequest& request)
+{
+    QFileDialog dialog(QApplication::activeWindow(), request.Title);
+    dialog.setAcceptMode(request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    const QStringList filters = QtNameFilters(request.Filter);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        const int index = std::clamp(request.FilterIndex, 1, int(filters.size())) - 1;
+        dialog.selectNameFilter(filters[index]);
+    }
+    if (!request.InitialDir.isEmpty())
+        dialog.setDirectory(request.InitialDir);
+    if (!request.DefaultExt.isEmpty())
+        dialog.setDefaultSuffix(request.DefaultExt);
+    if (!request.FileName.isEmpty())
+        dialog.selectFile(request.FileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    request.FileName = dialog.selectedFiles().constFirst();
+    if (!filters.isEmpty())
+        request.FilterIndex = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
+    return true;
+}
+
+bool ExecuteQtPrinterSetup(QPrinter& printer)
+{
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setWindowTitle(QStringLiteral("Print Setup"));
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    return dialog.exec() == QDialog::Accepted;
+}
