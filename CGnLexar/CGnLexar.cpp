@@ -14,6 +14,7 @@ const char16_t kServerGUID[] = u"{003DB173-F48A-4118-A521-A604F39BD1BE}";
 const char16_t kServerName[] = u"YGnLexar.YGnLexarDmr";
 const char16_t kServerGUIDNet[] = u"{A4AF2514-CA95-4C50-B51F-8CBBDBA3482E}";
 const char16_t kServerNameNet[] = u"YGnLexarBD.YGnLexar";
+// The public key token of the module's .NET server assembly.
 const char16_t kPublicKeyToken[] = u"5c1e9a7f03b2d486";
 
 struct TOpenTexts {

@@ -10,13 +10,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
-#include <unistd.h>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -256,8 +258,6 @@ private:
     std::map<std::string, bool> FMedian;
 };
 
-} // namespace
-
 // Takes --norms=N and --described=N out of the arguments; the rest are the benchmark library's,
 // with two seconds per benchmark unless told otherwise, since one run of the open takes most of
 // one. Colours only on a terminal, unless --benchmark_color says otherwise.
@@ -289,6 +289,8 @@ std::vector<char*> ReadArguments(int argc, char** argv, bool& colour)
     kept.push_back(nullptr);
     return kept;
 }
+
+} // namespace
 
 int main(int argc, char** argv)
 {

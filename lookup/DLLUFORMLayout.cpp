@@ -9,27 +9,8 @@
 #include "suite/comp/Yncmcod.h"
 #include "vcl/Buttons.h"
 #include "vcl/ExtCtrls.h"
+#include "vcl/LayoutBuilder.h"
 #include "vcl/StdCtrls.h"
-
-namespace {
-template <class T>
-T* Make(TComponent* owner, TWinControl* parent, const char* name, int left, int top, int width, int height)
-{
-    auto* c = new T(owner);
-    c->SetName(QString::fromLatin1(name));
-    c->SetParent(parent);
-    c->SetBounds(left, top, width, height);
-    return c;
-}
-
-TLabel* Etiqueta(TComponent* owner, TWinControl* parent, const char* name, const char* caption, int left, int top)
-{
-    auto* l = Make<TLabel>(owner, parent, name, left, top, 0, 13);
-    l->SetAutoSize(true);
-    l->SetCaption(QString::fromUtf8(caption));
-    return l;
-}
-}  // namespace
 
 void TCaptura::BuildLayout()
 {
@@ -44,63 +25,63 @@ void TCaptura::BuildLayout()
     SetPosition(poScreenCenter);
     SetCaption(QStringLiteral(";"));
 
-    Panel2 = Make<TPanel>(this, this, "Panel2", 565, 50, 145, 148);
+    Panel2 = NewControl<TPanel>(this, this, "Panel2", 565, 50, 145, 148);
     Panel2->SetBevelOuter(bvLowered);
     Panel2->SetTabOrder(0);
-    BitBtnAceptar = Make<TBitBtn>(this, Panel2, "BitBtnAceptar", 26, 13, 92, 29);
+    BitBtnAceptar = NewControl<TBitBtn>(this, Panel2, "BitBtnAceptar", 26, 13, 92, 29);
     BitBtnAceptar->SetCaption(QStringLiteral("Aceptar"));
     BitBtnAceptar->SetDefault(true);
     BitBtnAceptar->SetModalResult(mrOk);
     BitBtnAceptar->SetTabOrder(0);
-    BitBtn2 = Make<TBitBtn>(this, Panel2, "BitBtn2", 26, 44, 92, 29);
+    BitBtn2 = NewControl<TBitBtn>(this, Panel2, "BitBtn2", 26, 44, 92, 29);
     BitBtn2->SetCaption(QStringLiteral("Cancelar"));
     BitBtn2->SetCancel(true);
     BitBtn2->SetModalResult(mrCancel);
     BitBtn2->SetTabOrder(1);
-    YNDBQbe1 = Make<TYNDBQbe>(this, Panel2, "YNDBQbe1", 26, 76, 92, 29);
+    YNDBQbe1 = NewControl<TYNDBQbe>(this, Panel2, "YNDBQbe1", 26, 76, 92, 29);
     YNDBQbe1->SetCaption(QStringLiteral("Query     "));
     YNDBQbe1->SetHint(QStringLiteral("Query By Example"));
     YNDBQbe1->SetFlat(true);
     YNDBQbe1->SetPermiteFiltro(false);
     YNDBQbe1->SetRefrescar(true);
     YNDBQbe1->SetSQLUpperCase(true);
-    BitBtn3 = Make<TBitBtn>(this, Panel2, "BitBtn3", 26, 107, 92, 29);
+    BitBtn3 = NewControl<TBitBtn>(this, Panel2, "BitBtn3", 26, 107, 92, 29);
     BitBtn3->SetCaption(QStringLiteral("Ayuda"));
     BitBtn3->SetTabOrder(2);
 
-    sistemas = Make<TPanel>(this, this, "sistemas", 565, 199, 145, 117);
+    sistemas = NewControl<TPanel>(this, this, "sistemas", 565, 199, 145, 117);
     sistemas->SetBevelOuter(bvLowered);
     sistemas->SetTabOrder(1);
-    ImgYelvan = Make<TImage>(this, sistemas, "ImgYelvan", 3, 15, 138, 48);
+    ImgYelvan = NewControl<TImage>(this, sistemas, "ImgYelvan", 3, 15, 138, 48);
     ImgYelvan->SetStretch(true);
     ImgYelvan->SetHint(QStringLiteral("Acerca de Yelvan"));
     ImgYelvan->SetShowHint(true);
-    LblVersion = Make<TLabel>(this, sistemas, "LblVersion", 39, 83, 70, 11);
+    LblVersion = NewControl<TLabel>(this, sistemas, "LblVersion", 39, 83, 70, 11);
     LblVersion->SetAlignment(taCenter);
     LblVersion->Font()->SetName(QStringLiteral("Arial"));
     LblVersion->Font()->SetHeight(-9);
     LblVersion->Font()->SetColor(clNavy);
-    LblNmVersion = Make<TLabel>(this, sistemas, "LblNmVersion", 48, 94, 52, 11);
+    LblNmVersion = NewControl<TLabel>(this, sistemas, "LblNmVersion", 48, 94, 52, 11);
     LblNmVersion->SetCaption(QStringLiteral("by Tindra"));
     LblNmVersion->Font()->SetName(QStringLiteral("Arial"));
     LblNmVersion->Font()->SetHeight(-9);
     LblNmVersion->Font()->SetColor(clNavy);
     LblNmVersion->Font()->SetStyle({fsBold, fsItalic});
 
-    Label3 = Etiqueta(this, this, "Label3", "Campo", 13, 7);
-    Label4 = Etiqueta(this, this, "Label4", "Busqueda Incremental", 203, 7);
-    Label5 = Etiqueta(this, this, "Label5", "Busqueda por Valor", 560, 7);
-    CmbCampos = Make<TYnCmbCodigo>(this, this, "CmbCampos", 13, 23, 190, 21);
+    Label3 = NewLabel(this, this, "Label3", "Campo", 13, 7);
+    Label4 = NewLabel(this, this, "Label4", "Busqueda Incremental", 203, 7);
+    Label5 = NewLabel(this, this, "Label5", "Busqueda por Valor", 560, 7);
+    CmbCampos = NewControl<TYnCmbCodigo>(this, this, "CmbCampos", 13, 23, 190, 21);
     CmbCampos->SetDropDownCount(15);
     CmbCampos->SetTabOrder(2);
     CmbCampos->SetText(QStringLiteral("CmbCampos"));
-    edtBusqueda = Make<TEdit>(this, this, "edtBusqueda", 203, 23, 356, 21);
+    edtBusqueda = NewControl<TEdit>(this, this, "edtBusqueda", 203, 23, 356, 21);
     edtBusqueda->SetTabOrder(3);
     edtBusqueda->SetText(QStringLiteral("edtBusqueda"));
-    edtValor = Make<TEdit>(this, this, "edtValor", 560, 23, 121, 21);
+    edtValor = NewControl<TEdit>(this, this, "edtValor", 560, 23, 121, 21);
     edtValor->SetTabOrder(4);
     edtValor->SetText(QStringLiteral("edtValor"));
-    SpeedButton1 = Make<TSpeedButton>(this, this, "SpeedButton1", 681, 19, 28, 28);
+    SpeedButton1 = NewControl<TSpeedButton>(this, this, "SpeedButton1", 681, 19, 28, 28);
     SpeedButton1->SetFlat(true);
     SpeedButton1->SetCaption(QStringLiteral("?"));
 
@@ -114,13 +95,13 @@ void TCaptura::BuildLayout()
     CdsTmp->SetSAuditFields(false);
     Datos1->SetDataSet(CdsTmp);
 
-    DBGrid1 = Make<TYelvanDBgrid>(this, this, "DBGrid1", 13, 50, 546, 327);
+    DBGrid1 = NewControl<TYelvanDBgrid>(this, this, "DBGrid1", 13, 50, 546, 327);
     DBGrid1->SetDataSource(Datos1);
     DBGrid1->SetTabOrder(6);
     DBGrid1->SetColorFilaA(clWhite);
     DBGrid1->SetColorFilaB(clInfoBk);
     DBGrid1->SetColorFoco(clHighlight);
-    YNavegador1 = Make<TYNavegador>(this, this, "YNavegador1", 291, 378, 268, 28);
+    YNavegador1 = NewControl<TYNavegador>(this, this, "YNavegador1", 291, 378, 268, 28);
     YNavegador1->SetDataSource(Datos1);
     YNavegador1->SetVisibleButtons({nbFirst, nbPrior, nbNext, nbLast});
     YNavegador1->SetFlat(true);

@@ -18,31 +18,14 @@
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Menus.h"
+#include "vcl/LayoutBuilder.h"
 #include "vcl/StdCtrls.h"
 
 namespace {
-template <class T>
-T* Make(TComponent* owner, TWinControl* parent, const char* name, int left, int top, int width, int height)
-{
-    auto* c = new T(owner);
-    c->SetName(QString::fromLatin1(name));
-    c->SetParent(parent);
-    c->SetBounds(left, top, width, height);
-    return c;
-}
-
-TLabel* Etiqueta(TComponent* owner, TWinControl* parent, const char* name, const char* caption, int left, int top)
-{
-    auto* l = Make<TLabel>(owner, parent, name, left, top, 0, 13);
-    l->SetAutoSize(true);
-    l->SetCaption(QString::fromUtf8(caption));
-    return l;
-}
-
 TDBEdit* Edit(TComponent* owner, TWinControl* parent, const char* name, TDataSource* ds, const char* field,
               int left, int top, int width, int tabOrder)
 {
-    auto* e = Make<TDBEdit>(owner, parent, name, left, top, width, 22);
+    auto* e = NewControl<TDBEdit>(owner, parent, name, left, top, width, 22);
     e->SetDataSource(ds);
     e->SetDataField(QString::fromLatin1(field));
     e->SetTabOrder(tabOrder);
@@ -60,7 +43,7 @@ void Descripcion(TDBEdit* e)
 TYPField* Lookup(TComponent* owner, TWinControl* parent, const char* name, int left, int top, TDataSet* target,
                  const char* variable, const char* destino, const char* titulo, std::initializer_list<const char*> titulos)
 {
-    auto* b = Make<TYPField>(owner, parent, name, left, top, 28, 28);
+    auto* b = NewControl<TYPField>(owner, parent, name, left, top, 28, 28);
     b->SetFlat(true);
     b->SetShowHint(true);
     b->SetParentShowHint(false);
@@ -77,7 +60,7 @@ TYPField* Lookup(TComponent* owner, TWinControl* parent, const char* name, int l
 TYnFecha* Fecha(TComponent* owner, TWinControl* parent, const char* name, int left, int top, TDataSource* ds,
                 const char* field)
 {
-    auto* f = Make<TYnFecha>(owner, parent, name, left, top, 28, 28);
+    auto* f = NewControl<TYnFecha>(owner, parent, name, left, top, 28, 28);
     f->SetFlat(true);
     f->SetDatField(QString::fromLatin1(field));
     f->SetDataSource(ds);
@@ -96,9 +79,9 @@ void TFrmGnLexar::BuildLayout()
 
     PnlFrmPrncpal->SetBounds(PnlFrmPrncpal->Left(), PnlFrmPrncpal->Top(), 815, 550);
     Panel2->SetBounds(Panel2->Left(), Panel2->Top(), 813, 548);
-    for (TControl* c : {static_cast<TControl*>(PnlGrdFrm), static_cast<TControl*>(pnlAuditor),
-                        static_cast<TControl*>(PnlStatus)})
-        c->SetWidth(809);
+    PnlGrdFrm->SetWidth(809);
+    pnlAuditor->SetWidth(809);
+    PnlStatus->SetWidth(809);
     DBGFrm->SetWidth(797);
     for (const char* col : {"RMT_MARC", "DES_MARC", "NUM_MARC", "COD_TMAR", "FEC_MARC", "MOD_MARC", "NOM_ENTI", "OBS_ERVA"})
         DBGFrm->AddColumn(QString::fromLatin1(col));
@@ -118,7 +101,7 @@ void TFrmGnLexar::BuildLayout()
 
     YInfoAyuda1 = new TYInfoAyuda(this);
     YInfoAyuda1->SetName(QStringLiteral("YInfoAyuda1"));
-    PageControl1 = Make<TPageControl>(this, ScBFrm, "PageControl1", 0, 0, 797, 410);
+    PageControl1 = NewControl<TPageControl>(this, ScBFrm, "PageControl1", 0, 0, 797, 410);
     PageControl1->SetHotTrack(true);
     tsD = new TTabSheet(this);
     tsD->SetName(QStringLiteral("tsD"));
@@ -129,16 +112,16 @@ void TFrmGnLexar::BuildLayout()
     tsB->SetPageControl(PageControl1);
     tsB->SetCaption(QStringLiteral(" Búsqueda "));
 
-    Label1 = Etiqueta(this, tsD, "Label1", "Secuencial", 18, 8);
-    Label2 = Etiqueta(this, tsD, "Label2", "Descripción", 18, 94);
-    Label3 = Etiqueta(this, tsD, "Label3", "Número", 414, 51);
-    Label4 = Etiqueta(this, tsD, "Label4", "Fecha", 552, 51);
-    Label5 = Etiqueta(this, tsD, "Label5", "Norma que lo modifica", 18, 137);
-    Label6 = Etiqueta(this, tsD, "Label6", "Observaciones y afectaciones", 18, 219);
-    lblCodProtSM = Etiqueta(this, tsD, "lblCodProtSM", "Tipo", 97, 8);
+    Label1 = NewLabel(this, tsD, "Label1", "Secuencial", 18, 8);
+    Label2 = NewLabel(this, tsD, "Label2", "Descripción", 18, 94);
+    Label3 = NewLabel(this, tsD, "Label3", "Número", 414, 51);
+    Label4 = NewLabel(this, tsD, "Label4", "Fecha", 552, 51);
+    Label5 = NewLabel(this, tsD, "Label5", "Norma que lo modifica", 18, 137);
+    Label6 = NewLabel(this, tsD, "Label6", "Observaciones y afectaciones", 18, 219);
+    lblCodProtSM = NewLabel(this, tsD, "lblCodProtSM", "Tipo", 97, 8);
     YPFNmTmarc = Lookup(this, tsD, "YPFNmTmarc", 350, 21, registro, "COD_TMAR", "COD_TMAR", "Tipos de Marco Normativo",
                         {"Código", "Nombre"});
-    Label7 = Etiqueta(this, tsD, "Label7", "Entidad", 18, 51);
+    Label7 = NewLabel(this, tsD, "Label7", "Entidad", 18, 51);
 
     DBEdtCodFluj = Edit(this, tsD, "DBEdtCodFluj", dtsFrm, "RMT_MARC", 18, 24, 65, 0);
     DBEdtCodFluj->SetReadOnly(true);
@@ -147,7 +130,7 @@ void TFrmGnLexar::BuildLayout()
     DBEdit1 = Edit(this, tsD, "DBEdit1", dtsFrm, "NUM_MARC", 414, 67, 132, 6);
     DBEdit2 = Edit(this, tsD, "DBEdit2", dtsFrm, "FEC_MARC", 552, 67, 85, 7);
     DBEdit3 = Edit(this, tsD, "DBEdit3", dtsFrm, "MOD_MARC", 18, 153, 390, 10);
-    DBMemo1 = Make<TDBMemo>(this, tsD, "DBMemo1", 18, 235, 648, 62);
+    DBMemo1 = NewControl<TDBMemo>(this, tsD, "DBMemo1", 18, 235, 648, 62);
     DBMemo1->SetDataSource(dtsFrm);
     DBMemo1->SetDataField(QStringLiteral("OBS_ERVA"));
     DBMemo1->SetScrollBars(ssVertical);
@@ -158,65 +141,65 @@ void TFrmGnLexar::BuildLayout()
     Descripcion(DBEdtDesCodMarc);
     YnFecha1 = Fecha(this, tsD, "YnFecha1", 638, 64, dtsFrm, "FEC_MARC");
 
-    GroupBox1 = Make<TGroupBox>(this, tsB, "GroupBox1", 14, 16, 291, 209);
+    GroupBox1 = NewControl<TGroupBox>(this, tsB, "GroupBox1", 14, 16, 291, 209);
     GroupBox1->SetTabOrder(0);
-    Label8 = Make<TLabel>(this, GroupBox1, "Label8", 15, 25, 66, 14);
+    Label8 = NewControl<TLabel>(this, GroupBox1, "Label8", 15, 25, 66, 14);
     Label8->SetCaption(QStringLiteral("Palabra Clave"));
-    edtPalabra = Make<TEdit>(this, GroupBox1, "edtPalabra", 15, 41, 261, 22);
+    edtPalabra = NewControl<TEdit>(this, GroupBox1, "edtPalabra", 15, 41, 261, 22);
     edtPalabra->SetTabOrder(0);
-    GroupBox2 = Make<TGroupBox>(this, GroupBox1, "GroupBox2", 15, 73, 137, 81);
+    GroupBox2 = NewControl<TGroupBox>(this, GroupBox1, "GroupBox2", 15, 73, 137, 81);
     GroupBox2->SetTabOrder(1);
-    ChkTipolo = Make<TCheckBox>(this, GroupBox2, "ChkTipolo", 16, 48, 97, 17);
+    ChkTipolo = NewControl<TCheckBox>(this, GroupBox2, "ChkTipolo", 16, 48, 97, 17);
     ChkTipolo->SetCaption(QStringLiteral("Tipología"));
     ChkTipolo->SetChecked(true);
-    ChkModulo = Make<TCheckBox>(this, GroupBox2, "ChkModulo", 16, 24, 97, 17);
+    ChkModulo = NewControl<TCheckBox>(this, GroupBox2, "ChkModulo", 16, 24, 97, 17);
     ChkModulo->SetCaption(QStringLiteral("Módulo"));
     ChkModulo->SetTabOrder(0);
     ChkTipolo->SetTabOrder(1);
-    BitBtnBuscar = Make<TBitBtn>(this, GroupBox1, "BitBtnBuscar", 191, 166, 85, 32);
+    BitBtnBuscar = NewControl<TBitBtn>(this, GroupBox1, "BitBtnBuscar", 191, 166, 85, 32);
     BitBtnBuscar->SetCaption(QStringLiteral("&Buscar"));
     BitBtnBuscar->SetEnabled(false);
     BitBtnBuscar->SetTabOrder(2);
 
-    LblCLA_TMAR = Etiqueta(this, tsD, "LblCLA_TMAR", "Clasificación", 385, 8);
+    LblCLA_TMAR = NewLabel(this, tsD, "LblCLA_TMAR", "Clasificación", 385, 8);
     YPFClaTmar = Lookup(this, tsD, "YPFClaTmar", 638, 21, registro, "COD_TMAR", "CLA_TMAR",
                         "Clasificaciones de Marco Normativo", {"Código", "Nombre "});
     DBEdtCLA_TMAR = Edit(this, tsD, "DBEdtCLA_TMAR", dtsFrm, "CLA_TMAR", 385, 24, 28, 3);
     DBEdtDesClaMarc = Edit(this, tsD, "DBEdtDesClaMarc", dtsFrm, "DtfDesClaTmar", 414, 24, 223, 4);
     Descripcion(DBEdtDesClaMarc);
 
-    GrpVige = Make<TGroupBox>(this, tsD, "GrpVige", 414, 101, 252, 74);
+    GrpVige = NewControl<TGroupBox>(this, tsD, "GrpVige", 414, 101, 252, 74);
     GrpVige->SetCaption(QStringLiteral("Vigencia"));
     GrpVige->SetTabOrder(9);
-    LblVIG_INIC = Etiqueta(this, GrpVige, "LblVIG_INIC", "Fecha Inicial", 8, 20);
+    LblVIG_INIC = NewLabel(this, GrpVige, "LblVIG_INIC", "Fecha Inicial", 8, 20);
     YnFecha2 = Fecha(this, GrpVige, "YnFecha2", 95, 32, dtsFrm, "VIG_INIC");
     DBEdtVIG_INIC = Edit(this, GrpVige, "DBEdtVIG_INIC", dtsFrm, "VIG_INIC", 8, 36, 85, 0);
-    LblVIG_FINA = Etiqueta(this, GrpVige, "LblVIG_FINA", "Fecha Final", 129, 20);
+    LblVIG_FINA = NewLabel(this, GrpVige, "LblVIG_FINA", "Fecha Final", 129, 20);
     YnFecha3 = Fecha(this, GrpVige, "YnFecha3", 216, 32, dtsFrm, "VIG_FINA");
     DBEdtVIG_FINA = Edit(this, GrpVige, "DBEdtVIG_FINA", dtsFrm, "VIG_FINA", 129, 36, 85, 1);
 
-    LblCOD_MODU = Etiqueta(this, tsD, "LblCOD_MODU", "Módulo", 17, 176);
+    LblCOD_MODU = NewLabel(this, tsD, "LblCOD_MODU", "Módulo", 17, 176);
     YPFCOD_MODU = Lookup(this, tsD, "YPFCOD_MODU", 288, 189, registro, "COD_MODU", "COD_MODU", "Módulos",
                          {"Código", "Iniciales", "Nombre"});
     DBEdtCOD_MODU = Edit(this, tsD, "DBEdtCOD_MODU", dtsFrm, "COD_MODU", 17, 192, 28, 11);
     DBEdtDtfNomModu = Edit(this, tsD, "DBEdtDtfNomModu", dtsFrm, "DtfNomModu", 46, 192, 241, 12);
     Descripcion(DBEdtDtfNomModu);
-    LblCOD_PROG = Etiqueta(this, tsD, "LblCOD_PROG", "Tipología", 331, 176);
+    LblCOD_PROG = NewLabel(this, tsD, "LblCOD_PROG", "Tipología", 331, 176);
     YPFCOD_PROG = Lookup(this, tsD, "YPFCOD_PROG", 638, 189, registro, "COD_PROG", "COD_PROG", "Tipologias",
                          {"Código", "Nombre"});
     DBEdtCOD_PROG = Edit(this, tsD, "DBEdtCOD_PROG", dtsFrm, "COD_PROG", 331, 192, 80, 13);
     DBEdtDtfNomProg = Edit(this, tsD, "DBEdtDtfNomProg", dtsFrm, "DtfNomProg", 412, 192, 225, 14);
     Descripcion(DBEdtDtfNomProg);
 
-    PnlAjuntos = Make<TPanel>(this, tsD, "PnlAjuntos", 17, 303, 168, 58);
+    PnlAjuntos = NewControl<TPanel>(this, tsD, "PnlAjuntos", 17, 303, 168, 58);
     PnlAjuntos->SetBevelOuter(bvNone);
     PnlAjuntos->SetBevelInner(bvLowered);
     PnlAjuntos->SetTabOrder(16);
-    Label9 = Make<TLabel>(this, PnlAjuntos, "Label9", 14, 15, 87, 28);
+    Label9 = NewControl<TLabel>(this, PnlAjuntos, "Label9", 14, 15, 87, 28);
     Label9->SetCaption(QStringLiteral("Visualizar y/o Adjuntar Archivos"));
     Label9->SetWordWrap(true);
     Label9->SetAutoSize(false);
-    AdjButton = Make<TAdjButton>(this, PnlAjuntos, "AdjButton", 123, 18, 22, 22);
+    AdjButton = NewControl<TAdjButton>(this, PnlAjuntos, "AdjButton", 123, 18, 22, 22);
     AdjButton->SetFlat(true);
     AdjButton->SetCursor(crHandPoint);
     AdjButton->SetTable(QStringLiteral("GN_LEXAR"));
@@ -233,7 +216,7 @@ void TFrmGnLexar::BuildLayout()
     AdjButton->SetRemoteServer(DCOMCnction);
     AdjButton->SetDataset(registro);
 
-    BitBtnLimpiar = Make<TBitBtn>(this, GroupBox1, "BitBtnLimpiar", 100, 166, 85, 32);
+    BitBtnLimpiar = NewControl<TBitBtn>(this, GroupBox1, "BitBtnLimpiar", 100, 166, 85, 32);
     BitBtnLimpiar->SetCaption(QStringLiteral("&Limpiar"));
     BitBtnLimpiar->SetEnabled(false);
     BitBtnLimpiar->SetTabOrder(3);
@@ -253,8 +236,8 @@ void TFrmGnLexar::BuildLayout()
     YPFCOD_PROG->OnClick = [this](TObject* s) { YPFCOD_PROGClick(s); };
     YPFNmTmarc->AssignSQL = [this](TObject* s) { YPFNmTmarcAssignSQL(s); };
     YPFClaTmar->AssignSQL = [this](TObject* s) { YPFClaTmarAssignSQL(s); };
-    for (TComponent* c : {static_cast<TComponent*>(spbReporte), static_cast<TComponent*>(spbPreview)})
-        static_cast<TControl*>(c)->OnClick = [this](TObject* s) { BtnReporteClick(s); };
+    spbReporte->OnClick = [this](TObject* s) { BtnReporteClick(s); };
+    spbPreview->OnClick = [this](TObject* s) { BtnReporteClick(s); };
     Imprimir3->OnClick = [this](TObject* s) { BtnReporteClick(s); };
     Imprimir1->OnClick = [this](TObject* s) { BtnReporteClick(s); };
     PrepararPgina1->OnClick = [this](TObject* s) { PrepararPgina1Click(s); };

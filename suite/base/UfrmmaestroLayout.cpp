@@ -14,20 +14,10 @@
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
 #include "vcl/Menus.h"
+#include "vcl/LayoutBuilder.h"
 #include "vcl/StdCtrls.h"
 
 namespace {
-template <class T>
-T* Make(TComponent* owner, TWinControl* parent, const char* name, int left, int top, int width, int height)
-{
-    auto* c = new T(owner);
-    c->SetName(QString::fromLatin1(name));
-    if (parent)
-        c->SetParent(parent);
-    c->SetBounds(left, top, width, height);
-    return c;
-}
-
 TMenuItem* MenuItem(TComponent* owner, TMenuItem* parent, const char* name, const char* caption)
 {
     auto* item = new TMenuItem(owner);
@@ -58,55 +48,55 @@ void TfrmFormaMaestro::BuildLayout()
     Salir1 = MenuItem(this, Archivo1, "Salir1", "&Salir");
     Salir1->OnClick = [this](TObject*) { Close(); };
 
-    GridPanel1 = Make<TPanel>(this, this, "GridPanel1", 0, 0, 815, 65);
+    GridPanel1 = NewControl<TPanel>(this, this, "GridPanel1", 0, 0, 815, 65);
     GridPanel1->SetBevelOuter(bvNone);
-    PnlMenu = Make<TPanel>(this, GridPanel1, "PnlMenu", 0, 0, 628, 65);
+    PnlMenu = NewControl<TPanel>(this, GridPanel1, "PnlMenu", 0, 0, 628, 65);
     PnlMenu->SetBevelOuter(bvLowered);
-    YNvgdrFrm = Make<TYNavegador>(this, PnlMenu, "YNvgdrFrm", 6, 4, 250, 28);
-    DBQbe1 = Make<TYNDBQbe>(this, PnlMenu, "DBQbe1", 262, 4, 28, 28);
+    YNvgdrFrm = NewControl<TYNavegador>(this, PnlMenu, "YNvgdrFrm", 6, 4, 250, 28);
+    DBQbe1 = NewControl<TYNDBQbe>(this, PnlMenu, "DBQbe1", 262, 4, 28, 28);
     DBQbe1->SetHint(QStringLiteral("Query By Example"));
     DBQbe1->SetShowHint(true);
-    SpeedButton4 = Make<TSpeedButton>(this, PnlMenu, "SpeedButton4", 292, 4, 28, 28);
+    SpeedButton4 = NewControl<TSpeedButton>(this, PnlMenu, "SpeedButton4", 292, 4, 28, 28);
     SpeedButton4->SetCaption(QStringLiteral("C"));
     SpeedButton4->SetHint(QStringLiteral("Copiar registro"));
     SpeedButton4->SetShowHint(true);
     SpeedButton4->SetFlat(true);
-    spbReporte = Make<TSpeedButton>(this, PnlMenu, "spbReporte", 326, 4, 28, 28);
+    spbReporte = NewControl<TSpeedButton>(this, PnlMenu, "spbReporte", 326, 4, 28, 28);
     spbReporte->SetCaption(QStringLiteral("I"));
     spbReporte->SetHint(QStringLiteral("Imprimir"));
     spbReporte->SetShowHint(true);
     spbReporte->SetFlat(true);
-    spbPreview = Make<TSpeedButton>(this, PnlMenu, "spbPreview", 356, 4, 28, 28);
+    spbPreview = NewControl<TSpeedButton>(this, PnlMenu, "spbPreview", 356, 4, 28, 28);
     spbPreview->SetCaption(QStringLiteral("V"));
     spbPreview->SetHint(QStringLiteral("Vista preliminar"));
     spbPreview->SetShowHint(true);
     spbPreview->SetFlat(true);
-    NotasYelvan = Make<TYNotas>(this, PnlMenu, "NotasYelvan", 390, 4, 28, 28);
-    LblEmpresa = Make<TLabel>(this, PnlMenu, "LblEmpresa", 8, 41, 50, 13);
+    NotasYelvan = NewControl<TYNotas>(this, PnlMenu, "NotasYelvan", 390, 4, 28, 28);
+    LblEmpresa = NewControl<TLabel>(this, PnlMenu, "LblEmpresa", 8, 41, 50, 13);
     LblEmpresa->SetCaption(QStringLiteral("Empresa"));
-    cmbEmpresa = Make<TYnCmbCodigo>(this, PnlMenu, "cmbEmpresa", 62, 37, 330, 21);
-    PnlYelvan = Make<TPanel>(this, GridPanel1, "PnlYelvan", 629, 0, 186, 65);
+    cmbEmpresa = NewControl<TYnCmbCodigo>(this, PnlMenu, "cmbEmpresa", 62, 37, 330, 21);
+    PnlYelvan = NewControl<TPanel>(this, GridPanel1, "PnlYelvan", 629, 0, 186, 65);
     PnlYelvan->SetBevelOuter(bvLowered);
-    ImgYelvan = Make<TImage>(this, PnlYelvan, "ImgYelvan", 2, 2, 182, 61);
+    ImgYelvan = NewControl<TImage>(this, PnlYelvan, "ImgYelvan", 2, 2, 182, 61);
     ImgYelvan->SetStretch(true);
 
-    PnlFrmPrncpal = Make<TPanel>(this, this, "PnlFrmPrncpal", 0, 65, 815, 550);
+    PnlFrmPrncpal = NewControl<TPanel>(this, this, "PnlFrmPrncpal", 0, 65, 815, 550);
     PnlFrmPrncpal->SetBevelOuter(bvNone);
-    Panel2 = Make<TPanel>(this, PnlFrmPrncpal, "Panel2", 1, 1, 813, 548);
+    Panel2 = NewControl<TPanel>(this, PnlFrmPrncpal, "Panel2", 1, 1, 813, 548);
     Panel2->SetBevelOuter(bvLowered);
-    PnlGrdFrm = Make<TPanel>(this, Panel2, "PnlGrdFrm", 2, 2, 809, 96);
+    PnlGrdFrm = NewControl<TPanel>(this, Panel2, "PnlGrdFrm", 2, 2, 809, 96);
     PnlGrdFrm->SetBevelOuter(bvNone);
-    DBGFrm = Make<TYelvanDBgrid>(this, PnlGrdFrm, "DBGFrm", 6, 2, 797, 92);
-    ScBFrm = Make<TScrollBox>(this, Panel2, "ScBFrm", 8, 100, 797, 410);
-    pnlAuditor = Make<TPanel>(this, Panel2, "pnlAuditor", 2, 512, 809, 16);
+    DBGFrm = NewControl<TYelvanDBgrid>(this, PnlGrdFrm, "DBGFrm", 6, 2, 797, 92);
+    ScBFrm = NewControl<TScrollBox>(this, Panel2, "ScBFrm", 8, 100, 797, 410);
+    pnlAuditor = NewControl<TPanel>(this, Panel2, "pnlAuditor", 2, 512, 809, 16);
     pnlAuditor->SetBevelOuter(bvNone);
-    LblAuditor = Make<TLabel>(this, pnlAuditor, "LblAuditor", 8, 1, 60, 13);
+    LblAuditor = NewControl<TLabel>(this, pnlAuditor, "LblAuditor", 8, 1, 60, 13);
     LblAuditor->SetCaption(QStringLiteral("Modificado por"));
-    DBEUsuario = Make<TDBEdit>(this, pnlAuditor, "DBEUsuario", 90, 0, 120, 16);
+    DBEUsuario = NewControl<TDBEdit>(this, pnlAuditor, "DBEUsuario", 90, 0, 120, 16);
     DBEUsuario->SetReadOnly(true);
     DBEUsuario->SetColor(clBtnFace);
     DBEUsuario->SetTabStop(false);
-    PnlStatus = Make<TPanel>(this, Panel2, "PnlStatus", 2, 529, 809, 17);
+    PnlStatus = NewControl<TPanel>(this, Panel2, "PnlStatus", 2, 529, 809, 17);
     PnlStatus->SetBevelOuter(bvNone);
 
     dtsFrm = new TDataSource(this);

@@ -1,6 +1,7 @@
 #include "ModuleFixture.h"
 
 #include "rtl/OleStr.h"
+#include "suite/base/Ugnnorma.h"
 #include "suite/comp/Ugnarchi.h"
 #include "vcl/Application.h"
 #include "vcl/Control.h"
@@ -84,5 +85,21 @@ TEST_F(ModuleTest, ResizingReachesTheMainFormOnlyWhileOpen)
 
     Module().Close();
     Module().Resize(10, 10);  // after the close: nothing happens
+}
+}  // namespace
+
+namespace {
+TEST_F(ModuleTest, AFailingCreationLeavesWhatWasMadeForTheClose)
+{
+    const int before = Application->ComponentCount();
+    TModuleOpenParams p = DemoParams();
+    p.Protocolo = u"desconocido";
+    EXPECT_THROW(Module().Open(p), Exception);
+    EXPECT_NE(Application->FindComponent(QStringLiteral("DtmGnLexar")), nullptr);
+    EXPECT_EQ(MainForm(), nullptr);
+    EXPECT_EQ(Application->FindComponent(QStringLiteral("Captura")), nullptr);
+    EXPECT_EQ(gStProtocolo, "desconocido");  // nothing is rolled back
+    Module().Close();
+    EXPECT_EQ(Application->ComponentCount(), before);
 }
 }  // namespace

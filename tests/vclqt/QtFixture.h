@@ -3,6 +3,7 @@
 // end of each test, and helpers that act inside a modal loop.
 #include "vcl/Buttons.h"
 #include "vcl/ComCtrls.h"
+#include "vcl/Dialogs.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
@@ -28,6 +29,8 @@ protected:
         static int argc = 1;
         static char name[] = "vclqt_tests";
         static char* argv[] = {name, nullptr};
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
         UseQtWidgetSet(argc, argv);
     }
     void TearDown() override

@@ -39,12 +39,9 @@ void TQtFormWindow::PlaceParts()
 void TQtFormWindow::closeEvent(QCloseEvent* event)
 {
     // The model decides whether the form goes; it hides the window itself.
-    if (event->spontaneous() && FPeer) {
-        event->ignore();
+    event->ignore();
+    if (FPeer)
         FPeer->UserClosed();
-        return;
-    }
-    QWidget::closeEvent(event);
 }
 
 void TQtFormWindow::resizeEvent(QResizeEvent* event)

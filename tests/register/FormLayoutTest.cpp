@@ -1,0 +1,72 @@
+#include "RegisterFixture.h"
+
+#include "db/DBCtrls.h"
+#include "suite/comp/Uadjbutton.h"
+#include "suite/comp/Uyelvandbgrid.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/StdCtrls.h"
+
+namespace {
+struct EditSpec {
+    const char* Name;
+    const char* Field;
+    int Left, Top, Width;
+    bool Description;  // read-only, button face, no tab stop
+};
+
+TEST_F(RegisterTest, TheRecordPageHoldsItsControlsInTabOrder)
+{
+    Abrir();
+    TFrmGnLexar* f = FrmGnLexar;
+    EXPECT_EQ(f->Caption(), "GESTION GENERAL - Lexar Normativo");
+    EXPECT_EQ(f->ClientWidth(), 815);
+    EXPECT_EQ(f->ClientHeight(), 615);
+    EXPECT_EQ(f->tsD->Caption(), " Datos ");
+    EXPECT_EQ(f->tsB->Caption(), " Búsqueda ");
+
+    const EditSpec edits[] = {
+        {"DBEdtCodFluj", "RMT_MARC", 18, 24, 65, false},     {"DBEdtCOD_TMAR", "COD_TMAR", 97, 24, 28, false},
+        {"DBEdtDesCodMarc", "DtfDesTmar", 126, 24, 223, true}, {"DBEdtCLA_TMAR", "CLA_TMAR", 385, 24, 28, false},
+        {"DBEdtDesClaMarc", "DtfDesClaTmar", 414, 24, 223, true}, {"DBEdit6", "NOM_ENTI", 18, 67, 390, false},
+        {"DBEdit1", "NUM_MARC", 414, 67, 132, false},          {"DBEdit2", "FEC_MARC", 552, 67, 85, false},
+        {"DBEdtNomFluj", "DES_MARC", 18, 110, 390, false},     {"GrpVige", nullptr, 414, 101, 252, false},
+        {"DBEdit3", "MOD_MARC", 18, 153, 390, false},          {"DBEdtCOD_MODU", "COD_MODU", 17, 192, 28, false},
+        {"DBEdtDtfNomModu", "DtfNomModu", 46, 192, 241, true}, {"DBEdtCOD_PROG", "COD_PROG", 331, 192, 80, false},
+        {"DBEdtDtfNomProg", "DtfNomProg", 412, 192, 225, true}, {"DBMemo1", "OBS_ERVA", 18, 235, 648, false},
+        {"PnlAjuntos", nullptr, 17, 303, 168, false},
+    };
+    std::vector<TWinControl*> order;
+    f->tsD->GetTabOrderList(order);
+    std::vector<TWinControl*> pageLevel;
+    for (TWinControl* c : order)
+        if (c->Parent() == f->tsD)
+            pageLevel.push_back(c);
+    ASSERT_EQ(pageLevel.size(), std::size(edits));
+    for (size_t i = 0; i < std::size(edits); ++i) {
+        const EditSpec& e = edits[i];
+        auto* c = dynamic_cast<TWinControl*>(f->FindComponent(QString::fromLatin1(e.Name)));
+        ASSERT_NE(c, nullptr) << e.Name;
+        EXPECT_EQ(pageLevel[i], c) << "tab " << i << " " << e.Name;
+        EXPECT_EQ(c->Left(), e.Left) << e.Name;
+        EXPECT_EQ(c->Top(), e.Top) << e.Name;
+        EXPECT_EQ(c->Width(), e.Width) << e.Name;
+        if (auto* edit = dynamic_cast<TDBEdit*>(c)) {
+            EXPECT_EQ(edit->DataField(), e.Field) << e.Name;
+            EXPECT_EQ(edit->DataSource(), f->dtsFrm) << e.Name;
+            EXPECT_EQ(edit->Height(), 22) << e.Name;
+            EXPECT_EQ(edit->TabStop(), !e.Description) << e.Name;
+            EXPECT_EQ(edit->ReadOnly(), e.Description || e.Field == std::string("RMT_MARC")) << e.Name;
+        }
+    }
+    EXPECT_EQ(f->DBEdtVIG_INIC->Parent(), f->GrpVige);
+    EXPECT_LT(f->DBEdtVIG_INIC->TabOrder(), f->DBEdtVIG_FINA->TabOrder());
+    EXPECT_EQ(f->DBEdtCodFluj->Color(), clBtnFace);
+    EXPECT_TRUE(f->DBEdtCodFluj->TabStop());
+
+    const char* columns[] = {"RMT_MARC", "DES_MARC", "NUM_MARC", "COD_TMAR", "FEC_MARC", "MOD_MARC", "NOM_ENTI", "OBS_ERVA"};
+    ASSERT_EQ(f->DBGFrm->ColumnCount(), 8);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(f->DBGFrm->ColumnField(i)->FieldName(), columns[i]);
+    EXPECT_EQ(f->DBGFrm->ColumnTitle(0), "Secuencial");
+}
+}  // namespace
