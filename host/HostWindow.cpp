@@ -2,7 +2,7 @@
 
 #include "vcl/Application.h"
 #include "vcl/Forms.h"
-#include "vcl/qt/QtWidgetSet.h"
+#include "vcl/qt/QtBackend.h"
 
 #include <cstdio>
 #include <stdexcept>

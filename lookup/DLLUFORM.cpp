@@ -24,10 +24,27 @@ String Normalizado(const String& s)
 {
     return Trim(UpperCase(s));
 }
+
+// The type the search text must take: that of the value in the current row, or, in an empty
+// cell or with no row at all, the one the field's own type holds.
+TVarType TipoBuscado(TField* field)
+{
+    const Variant actual = field->AsVariant();
+    if (!actual.IsEmptyOrNull())
+        return actual.VType();
+    switch (field->DataType()) {
+    case TFieldType::ftSmallint: return varSmallint;
+    case TFieldType::ftInteger: return varInteger;
+    case TFieldType::ftLargeint: return varInt64;
+    case TFieldType::ftFloat: return varDouble;
+    case TFieldType::ftBoolean: return varBoolean;
+    case TFieldType::ftDateTime: return varDate;
+    default: return varString;
+    }
+}
 }  // namespace
 
-TCaptura::TCaptura(TComponent* AOwner)
-    : TForm(AOwner), FValores(nullptr), FVariables(nullptr), FDestino(nullptr)
+TCaptura::TCaptura(TComponent* AOwner) : TForm(AOwner)
 {
     BuildLayout();
     FVariables = new TStringList;
@@ -217,29 +234,15 @@ void TCaptura::edtBusquedaChange(TObject*)
         return;
     const String campo = CmbCampos->Codigos()->Strings(indice);
     TField* field = CdsTmp->FieldByName(campo);
-    // With no value in the current row to take the type from, the field's own type decides.
-    const Variant actual = field->AsVariant();
-    const TVarType tipo = actual.IsEmptyOrNull() ? (field->DataType() == TFieldType::ftString ||
-                                                            field->DataType() == TFieldType::ftFixedChar ||
-                                                            field->DataType() == TFieldType::ftMemo
-                                                        ? varString
-                                                        : field->DataType() == TFieldType::ftDateTime ? varDate
-                                                        : field->DataType() == TFieldType::ftFloat    ? varDouble
-                                                                                                      : varInteger)
-                                                 : actual.VType();
     Variant valor;
     try {
-        valor = Variant(texto).AsType(tipo);
+        valor = Variant(texto).AsType(TipoBuscado(field));
     } catch (const EVariantError&) {
         edtBusqueda->SetText(gStUltimaBusqueda);
         edtValor->SetText(String());
         Abort();
-    } catch (const EConvertError&) {
-        edtBusqueda->SetText(gStUltimaBusqueda);
-        edtValor->SetText(String());
-        Abort();
     }
-    CdsTmp->Locate(campo, valor, loCaseInsensitive | loPartialKey);
+    CdsTmp->Locate(campo, VarArrayOf({valor}), loCaseInsensitive | loPartialKey);
 }
 
 void TCaptura::CmbCamposClick(TObject*)

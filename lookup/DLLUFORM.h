@@ -56,15 +56,25 @@ public:
     void Datos1DataChange(TObject* Sender, TField* Field);
     void DBGrid1DblClick(TObject* Sender);
 
-    // What the current capture describes; read by tests and by the capture routine.
-    bool FBoAbrir = false;
-    TStringList* FValores;
-    TStringList* FVariables;
-    TStringList* FDestino;
-    TDataSet* FDataSet = nullptr;
+    // What the current capture describes, for reading only.
+    bool BoAbrir() const { return FBoAbrir; }
+    const TStringList* Valores() const { return FValores; }
+    const TStringList* Variables() const { return FVariables; }
+    const TStringList* Destino() const { return FDestino; }
+    TDataSet* DataSetDestino() const { return FDataSet; }
 
 private:
+    friend bool CapturarLookUp(TYPField* boton);
+    friend bool EjecutarCaptura(TCustomRemoteServer* Conexion, TDataSet* DataSet, TStringList* SQL,
+                                TStringList* Variables, TStringList* Destino, TStringList* Valores,
+                                TStringList* Titulos, const String& Titulo);
     void BuildLayout();
+
+    bool FBoAbrir = false;
+    TStringList* FValores = nullptr;
+    TStringList* FVariables = nullptr;
+    TStringList* FDestino = nullptr;
+    TDataSet* FDataSet = nullptr;
 };
 
 extern TCaptura* Captura;

@@ -33,6 +33,7 @@ void TCaptura::BuildLayout()
     BitBtnAceptar->SetDefault(true);
     BitBtnAceptar->SetModalResult(mrOk);
     BitBtnAceptar->SetTabOrder(0);
+    BitBtnAceptar->SetNumGlyphs(2);
     BitBtn2 = NewControl<TBitBtn>(this, Panel2, "BitBtn2", 26, 44, 92, 29);
     BitBtn2->SetCaption(QStringLiteral("Cancelar"));
     BitBtn2->SetCancel(true);
@@ -83,6 +84,8 @@ void TCaptura::BuildLayout()
     edtValor->SetText(QStringLiteral("edtValor"));
     SpeedButton1 = NewControl<TSpeedButton>(this, this, "SpeedButton1", 681, 19, 28, 28);
     SpeedButton1->SetFlat(true);
+    SpeedButton1->SetNumGlyphs(2);
+    // Stands in for the glyph, which carries no image here.
     SpeedButton1->SetCaption(QStringLiteral("?"));
 
     Datos1 = new TDataSource(this);
@@ -97,7 +100,12 @@ void TCaptura::BuildLayout()
 
     DBGrid1 = NewControl<TYelvanDBgrid>(this, this, "DBGrid1", 13, 50, 546, 327);
     DBGrid1->SetDataSource(Datos1);
+    DBGrid1->SetDefaultDrawing(false);
+    // No editing option: the cells cannot be edited.
+    DBGrid1->SetOptions({dgAlwaysShowEditor, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs,
+                         dgConfirmDelete, dgCancelOnExit});
     DBGrid1->SetTabOrder(6);
+    DBGrid1->TitleFont()->Assign(*Font());
     DBGrid1->SetColorFilaA(clWhite);
     DBGrid1->SetColorFilaB(clInfoBk);
     DBGrid1->SetColorFoco(clHighlight);

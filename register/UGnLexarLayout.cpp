@@ -45,6 +45,7 @@ TYPField* Lookup(TComponent* owner, TWinControl* parent, const char* name, int l
 {
     auto* b = NewControl<TYPField>(owner, parent, name, left, top, 28, 28);
     b->SetFlat(true);
+    b->SetNumGlyphs(2);
     b->SetShowHint(true);
     b->SetParentShowHint(false);
     b->Variables()->Add(QString::fromLatin1(variable));
@@ -102,6 +103,7 @@ void TFrmGnLexar::BuildLayout()
     YInfoAyuda1 = new TYInfoAyuda(this);
     YInfoAyuda1->SetName(QStringLiteral("YInfoAyuda1"));
     PageControl1 = NewControl<TPageControl>(this, ScBFrm, "PageControl1", 0, 0, 797, 410);
+    PageControl1->SetAlign(alClient);
     PageControl1->SetHotTrack(true);
     tsD = new TTabSheet(this);
     tsD->SetName(QStringLiteral("tsD"));

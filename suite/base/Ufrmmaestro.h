@@ -45,6 +45,7 @@ public:
     TYnCmbCodigo* cmbEmpresa = nullptr;
     TPanel* PnlYelvan = nullptr;
     TImage* ImgYelvan = nullptr;
+    TLabel* LblYelvan = nullptr;
     TPanel* PnlFrmPrncpal = nullptr;
     TPanel* Panel2 = nullptr;
     TPanel* PnlGrdFrm = nullptr;

@@ -79,6 +79,14 @@ void TfrmFormaMaestro::BuildLayout()
     PnlYelvan->SetBevelOuter(bvLowered);
     ImgYelvan = NewControl<TImage>(this, PnlYelvan, "ImgYelvan", 2, 2, 182, 61);
     ImgYelvan->SetStretch(true);
+    // The suite's name stands in for its logo picture.
+    LblYelvan = NewControl<TLabel>(this, PnlYelvan, "LblYelvan", 2, 14, 182, 32);
+    LblYelvan->SetAlignment(taCenter);
+    LblYelvan->SetCaption(QStringLiteral("Yelvan"));
+    LblYelvan->Font()->SetName(QStringLiteral("Arial"));
+    LblYelvan->Font()->SetHeight(-26);
+    LblYelvan->Font()->SetStyle({fsBold, fsItalic});
+    LblYelvan->Font()->SetColor(clNavy);
 
     PnlFrmPrncpal = NewControl<TPanel>(this, this, "PnlFrmPrncpal", 0, 65, 815, 550);
     PnlFrmPrncpal->SetBevelOuter(bvNone);

@@ -12,6 +12,7 @@ TAdjButton::TAdjButton(TComponent* AOwner) : TSpeedButton(AOwner)
 {
     SetFlat(true);
     SetHint(QStringLiteral("Archivos adjuntos"));
+    SetCaption(QStringLiteral("+"));
 }
 
 TAdjButton::~TAdjButton()

@@ -118,7 +118,10 @@ String LiteralFecha(TDateTime fecha)
 
 }  // namespace
 
-TYNDBQbe::TYNDBQbe(TComponent* AOwner) : TSpeedButton(AOwner) {}
+TYNDBQbe::TYNDBQbe(TComponent* AOwner) : TSpeedButton(AOwner)
+{
+    SetCaption(QStringLiteral("Q"));
+}
 
 TYNDBQbe::~TYNDBQbe()
 {

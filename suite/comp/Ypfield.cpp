@@ -8,6 +8,8 @@ TYPField::TYPField(TComponent* AOwner)
       FSQL(std::make_unique<TStringList>())
 {
     SetFlat(true);
+    // A drop-down mark tells the user the button opens a pick list.
+    SetCaption(QStringLiteral("\u25BC"));
 }
 
 TYPField::~TYPField()

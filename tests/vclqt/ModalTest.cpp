@@ -39,7 +39,7 @@ TEST_F(Modal, EndsWithTheClickedButtonsResult)
         TModalResult whenClicked = -1;
         d.Ok->OnClick = d.Cancel->OnClick = [&](TObject*) { whenClicked = d.Form->ModalResult(); };
         TButton* target = okClicked ? d.Ok : d.Cancel;
-        Soon([&] { QTest::mouseClick(Widget<QPushButton>(target), Qt::LeftButton); });
+        InModal(d.Form, [&] { QTest::mouseClick(Widget<QPushButton>(target), Qt::LeftButton); });
         const TModalResult expected = okClicked ? mrOk : mrCancel;
         EXPECT_EQ(d.Form->ShowModal(), expected);
         // The button's result is on the form before its click handler runs.
@@ -60,7 +60,7 @@ TEST_F(Modal, EnterAndEscapePressTheDefaultAndCancelButtons)
         QString clicked;
         d.Ok->OnClick = [&](TObject*) { clicked += QStringLiteral("ok;"); };
         d.Cancel->OnClick = [&](TObject*) { clicked += QStringLiteral("cancel;"); };
-        Soon([&] {
+        InModal(d.Form, [&] {
             auto* line = Widget<QLineEdit>(d.Edit);
             ASSERT_TRUE(line->hasFocus());
             QTest::keyClicks(line, QStringLiteral("7"));
@@ -75,7 +75,7 @@ TEST_F(Modal, EnterAndEscapePressTheDefaultAndCancelButtons)
 TEST_F(Modal, ClosingTheWindowCancels)
 {
     const TDialog d = NewDialog();
-    Soon([&] { QtWidgetOf(d.Form)->close(); });
+    InModal(d.Form, [&] { QtWidgetOf(d.Form)->close(); });
     EXPECT_EQ(d.Form->ShowModal(), mrCancel);
 }
 

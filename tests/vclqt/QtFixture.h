@@ -74,8 +74,17 @@ protected:
         return QTest::qWaitForWindowActive(QtWidgetOf(form));
     }
 
-    // Runs the action once the loop that is about to start (a modal one) is running.
-    static void Soon(std::function<void()> action) { QTimer::singleShot(0, qApp, std::move(action)); }
+    // Runs the action inside the modal loop of the form once its window is active. A form still
+    // waiting afterwards ends with mrAbort, so that a failed step fails the test instead of hanging.
+    static void InModal(TForm* form, std::function<void()> action)
+    {
+        QTimer::singleShot(0, qApp, [form, action] {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(QtWidgetOf(form)));
+            action();
+            if (form->Modal() && form->ModalResult() == mrNone)
+                form->SetModalResult(mrAbort);
+        });
+    }
 
     // Runs the action on the next message box shown; it must close the box.
     static void OnMessageBox(std::function<void(QMessageBox*)> action)
