@@ -212,7 +212,7 @@ void TCaptura::FormShow(TObject*)
         const String nombre = CdsTmp->Fields(i)->FieldName();
         CmbCampos->Codigos()->Add(nombre);
         // Columns past the last title show their field name.
-        CmbCampos->Items()->Add(i < titulos ? gSlTitulos->Strings(i) : nombre);
+        CmbCampos->Items()->Add(titulos > 0 && i < titulos ? gSlTitulos->Strings(i) : nombre);
     }
     CmbCampos->SetItemIndex(0);
     edtBusqueda->SetText(String());

@@ -112,6 +112,25 @@ TEST_F(EditInput, FocusMovesFollowTheModel)
     EXPECT_TRUE(Widget<QLineEdit>(third)->hasFocus());
 }
 
+TEST_F(EditInput, RefusedExitKeepsTheFocusInTheWidgetToo)
+{
+    edit->OnExit = [](TObject*) { throw Exception(QStringLiteral("No existe el Tipo de Marco Normativo. 9")); };
+    for (const bool byClick : {true, false}) {
+        QString shown;
+        OnMessageBox([&](QMessageBox* box) {
+            shown = box->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+        if (byClick)
+            QTest::mouseClick(Widget<QLineEdit>(other), Qt::LeftButton);
+        else
+            QTest::keyClick(line, Qt::Key_Tab);
+        EXPECT_EQ(shown, QStringLiteral("No existe el Tipo de Marco Normativo. 9"));
+        EXPECT_EQ(Screen->ActiveControl(), edit);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return line->hasFocus(); }));
+    }
+}
+
 TEST_F(EditInput, MemoKeepsLineBreaksAsTheModelDoes)
 {
     auto* memo = Add<TMemo>(form, 170, 10, 120, 80);

@@ -9,6 +9,7 @@
 #include "vcl/StdCtrls.h"
 #include "vcl/qt/QtBackend.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>

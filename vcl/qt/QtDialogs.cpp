@@ -8,11 +8,28 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <vector>
 
 namespace {
+// The window a dialog was shown over is active again when the dialog goes, so that typing goes
+// on where it was.
+class TReactivate {
+public:
+    TReactivate() : FWindow(QApplication::activeWindow()) {}
+    ~TReactivate()
+    {
+        if (FWindow && FWindow->isVisible() && !QApplication::activeWindow())
+            FWindow->activateWindow();
+    }
+    QWidget* Window() const { return FWindow; }
+
+private:
+    QPointer<QWidget> FWindow;
+};
+
 struct TButtonKind {
     TMsgDlgBtn Button;
     QMessageBox::StandardButton Standard;
@@ -65,7 +82,8 @@ QMessageBox::Icon IconFor(TMsgDlgType type)
 
 TModalResult ShowQtMessageBox(const TMessageBoxRequest& request)
 {
-    QMessageBox box(QApplication::activeWindow());
+    const TReactivate reactivate;
+    QMessageBox box(reactivate.Window());
     box.setIcon(IconFor(request.Type));
     box.setWindowTitle(CaptionFor(request));
     box.setTextFormat(Qt::PlainText);
@@ -111,7 +129,8 @@ QStringList QtNameFilters(const String& filter)
 
 bool ExecuteQtFileDialog(TFileDialogRequest& request)
 {
-    QFileDialog dialog(QApplication::activeWindow(), request.Title);
+    const TReactivate reactivate;
+    QFileDialog dialog(reactivate.Window(), request.Title);
     dialog.setAcceptMode(request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     const QStringList filters = QtNameFilters(request.Filter);
@@ -136,7 +155,8 @@ bool ExecuteQtFileDialog(TFileDialogRequest& request)
 
 bool ExecuteQtPrinterSetup(QPrinter& printer)
 {
-    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    const TReactivate reactivate;
+    QPrintDialog dialog(&printer, reactivate.Window());
     dialog.setWindowTitle(QStringLiteral("Print Setup"));
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     return dialog.exec() == QDialog::Accepted;

@@ -3,6 +3,7 @@
 #include "vcl/Grids.h"
 #include "vcl/qt/QtConvert.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QScrollBar>
@@ -171,6 +172,7 @@ void TQtGridPeer::ApplyCurrent()
         view->selectionModel()->clear();
         return;
     }
+    ApplyCurrentColor(row);
     const QModelIndex index = FModel->index(row, std::clamp(grid->Col(), 0, std::max(0, FModel->columnCount() - 1)));
     if (view->currentIndex() != index || !view->selectionModel()->isSelected(index))
         view->selectionModel()->setCurrentIndex(
@@ -178,6 +180,27 @@ void TQtGridPeer::ApplyCurrent()
                        (grid->Options().Contains(goRowSelect) ? QItemSelectionModel::Rows : QItemSelectionModel::NoUpdate));
     if (row < grid->TopRow() || view->verticalScrollBar()->value() != grid->TopRow())
         view->scrollTo(index);
+}
+
+void TQtGridPeer::ApplyCurrentColor(int row)
+{
+    // A grid that gives its current row a colour of its own shows it there in place of the
+    // selection colour.
+    const QColor own = QtColor(Grid()->RowColor(row));
+    const bool distinct = own.isValid() && own != QtColor(Grid()->Color());
+    const QPalette standard = QApplication::palette();
+    const QColor highlight = distinct ? own : standard.color(QPalette::Active, QPalette::Highlight);
+    const QColor text = distinct ? (own.lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black))
+                                 : standard.color(QPalette::Active, QPalette::HighlightedText);
+    QPalette palette = View()->palette();
+    if (palette.color(QPalette::Active, QPalette::Highlight) == highlight &&
+        palette.color(QPalette::Active, QPalette::HighlightedText) == text)
+        return;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Highlight, highlight);
+        palette.setColor(group, QPalette::HighlightedText, text);
+    }
+    View()->setPalette(palette);
 }
 
 void TQtGridPeer::ApplyStyle()

@@ -53,6 +53,7 @@ private:
     QTableView* View() const;
     void ApplyRows();
     void ApplyCurrent();
+    void ApplyCurrentColor(int row);
     void ReportViewLater();
     void ReportView();
 
