@@ -33,18 +33,26 @@ TVarType TipoBuscado(TField* field)
     if (!actual.IsEmptyOrNull())
         return actual.VType();
     switch (field->DataType()) {
-    case TFieldType::ftSmallint: return varSmallint;
-    case TFieldType::ftInteger: return varInteger;
-    case TFieldType::ftLargeint: return varInt64;
-    case TFieldType::ftFloat: return varDouble;
-    case TFieldType::ftBoolean: return varBoolean;
-    case TFieldType::ftDateTime: return varDate;
-    default: return varString;
+    case TFieldType::ftSmallint:
+        return varSmallint;
+    case TFieldType::ftInteger:
+        return varInteger;
+    case TFieldType::ftLargeint:
+        return varInt64;
+    case TFieldType::ftFloat:
+        return varDouble;
+    case TFieldType::ftBoolean:
+        return varBoolean;
+    case TFieldType::ftDateTime:
+        return varDate;
+    default:
+        return varString;
     }
 }
 }  // namespace
 
-TCaptura::TCaptura(TComponent* AOwner) : TForm(AOwner)
+TCaptura::TCaptura(TComponent* AOwner)
+    : TForm(AOwner)
 {
     BuildLayout();
     FVariables = new TStringList;
@@ -64,11 +72,11 @@ bool CapturarLookUp(TYPField* boton)
     Captura->FBoAbrir = boton->Tag() == 0;
     gPFieldActual = boton;
     return EjecutarCaptura(boton->Conexion(), boton->DataSet(), boton->SQL(), boton->Variables(), boton->Destino(),
-                           boton->Valores(), boton->Titulos(), boton->Titulo());
+        boton->Valores(), boton->Titulos(), boton->Titulo());
 }
 
 bool EjecutarCaptura(TCustomRemoteServer* Conexion, TDataSet* DataSet, TStringList* SQL, TStringList* Variables,
-                     TStringList* Destino, TStringList* Valores, TStringList* Titulos, const String& Titulo)
+    TStringList* Destino, TStringList* Valores, TStringList* Titulos, const String& Titulo)
 {
     TCaptura* c = Captura;
     bool result = false;
@@ -123,8 +131,8 @@ void TCaptura::BitBtnAceptarClick(TObject*)
             for (int f = 0; f < CdsTmp->FieldCount() && !existe; ++f)
                 existe = Normalizado(CdsTmp->Fields(f)->FieldName()) == v;
             if (!existe) {
-                ShowMessage(QStringLiteral("[Error en VARIABLES][no existe variable <") + v +
-                            QStringLiteral("> en Query ]"));
+                ShowMessage(
+                    QStringLiteral("[Error en VARIABLES][no existe variable <") + v + QStringLiteral("> en Query ]"));
                 return;
             }
         }
@@ -147,10 +155,10 @@ void TCaptura::BitBtnAceptarClick(TObject*)
         } else if (TField* campo = CdsTmp->FindField(Trim(lookUpField))) {
             gPFieldActual->SetLookUpValue(campo->AsString());
         } else {
-            MessageDlg(QStringLiteral(" Error de parametrización de componente [") + gPFieldActual->Name() +
-                           QStringLiteral("] campo LookUpField [") + lookUpField +
-                           QStringLiteral("] no encontrado en query de consulta "),
-                       mtError, {mbOK}, 0);
+            MessageDlg(QStringLiteral(" Error de parametrización de componente [") + gPFieldActual->Name()
+                    + QStringLiteral("] campo LookUpField [") + lookUpField
+                    + QStringLiteral("] no encontrado en query de consulta "),
+                mtError, {mbOK}, 0);
         }
 
         TField* destino = FDataSet->FieldByName(d);
@@ -198,8 +206,8 @@ void TCaptura::FormShow(TObject*)
 {
     YNDBQbe1->SetFlat(false);
     const String yy = FormatDateTime(QStringLiteral("YY"), Date());
-    LblVersion->SetCaption(QStringLiteral("Versión ") + yy + QStringLiteral(".0 ") +
-                           FormatDateTime(QStringLiteral("yyyy"), Date()));
+    LblVersion->SetCaption(
+        QStringLiteral("Versión ") + yy + QStringLiteral(".0 ") + FormatDateTime(QStringLiteral("yyyy"), Date()));
     if (FBoAbrir)
         YNDBQbe1->Yquery(String());
     else

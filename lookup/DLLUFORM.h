@@ -66,8 +66,7 @@ public:
 private:
     friend bool CapturarLookUp(TYPField* boton);
     friend bool EjecutarCaptura(TCustomRemoteServer* Conexion, TDataSet* DataSet, TStringList* SQL,
-                                TStringList* Variables, TStringList* Destino, TStringList* Valores,
-                                TStringList* Titulos, const String& Titulo);
+        TStringList* Variables, TStringList* Destino, TStringList* Valores, TStringList* Titulos, const String& Titulo);
     void BuildLayout();
 
     bool FBoAbrir = false;
@@ -85,4 +84,4 @@ extern String gStUltimaBusqueda;
 
 bool CapturarLookUp(TYPField* boton);
 bool EjecutarCaptura(TCustomRemoteServer* Conexion, TDataSet* DataSet, TStringList* SQL, TStringList* Variables,
-                     TStringList* Destino, TStringList* Valores, TStringList* Titulos, const String& Titulo);
+    TStringList* Destino, TStringList* Valores, TStringList* Titulos, const String& Titulo);

@@ -103,7 +103,7 @@ void TCaptura::BuildLayout()
     DBGrid1->SetDefaultDrawing(false);
     // No editing option: the cells cannot be edited.
     DBGrid1->SetOptions({dgAlwaysShowEditor, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs,
-                         dgConfirmDelete, dgCancelOnExit});
+        dgConfirmDelete, dgCancelOnExit});
     DBGrid1->SetTabOrder(6);
     DBGrid1->TitleFont()->Assign(*Font());
     DBGrid1->SetColorFilaA(clWhite);

@@ -31,7 +31,7 @@ struct MessageCase {
     const char* NumMarc;  // what NUM_MARC holds afterwards
     int CodTmar;
 };
-class MessageTest : public AcceptTest, public ::testing::WithParamInterface<MessageCase> {};
+class MessageTest : public AcceptTest, public ::testing::WithParamInterface<MessageCase> { };
 
 TEST_P(MessageTest, StopsAtTheFirstWronglySetUpLine)
 {
@@ -65,30 +65,28 @@ TEST_P(MessageTest, StopsAtTheFirstWronglySetUpLine)
     EXPECT_EQ(F("COD_TMAR")->AsInteger(), c.CodTmar);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Messages, MessageTest,
-    ::testing::Values(
-        MessageCase{{"cod_tmar", " \t"}, {"COD_TMAR", "NUM_MARC"}, true, "[Error en VARIABLES][Linea (2) vacia ]",
-                    {"2"}, "", 2},
-        MessageCase{{"DES_TMAR", "nada"}, {"NUM_MARC", "COD_TMAR"}, true,
-                    "[Error en VARIABLES][no existe variable <NADA> en Query ]", {"Decreto"}, "Decreto", 1},
+INSTANTIATE_TEST_SUITE_P(Messages, MessageTest,
+    ::testing::Values(MessageCase {{"cod_tmar", " \t"}, {"COD_TMAR", "NUM_MARC"}, true,
+                          "[Error en VARIABLES][Linea (2) vacia ]", {"2"}, "", 2},
+        MessageCase {{"DES_TMAR", "nada"}, {"NUM_MARC", "COD_TMAR"}, true,
+            "[Error en VARIABLES][no existe variable <NADA> en Query ]", {"Decreto"}, "Decreto", 1},
         // Without a target no column is looked for first: the dataset's own error.
-        MessageCase{{"nada"}, {}, false, "~NADA", {}, "", 1},
-        MessageCase{{"COD_TMAR", "DES_TMAR", "COD_TMAR"}, {"COD_TMAR", "num_marc", " "}, true,
-                    "[Error en DESTINO][Linea (3) vacia ]", {"2", "Decreto", "2"}, "Decreto", 2},
+        MessageCase {{"nada"}, {}, false, "~NADA", {}, "", 1},
+        MessageCase {{"COD_TMAR", "DES_TMAR", "COD_TMAR"}, {"COD_TMAR", "num_marc", " "}, true,
+            "[Error en DESTINO][Linea (3) vacia ]", {"2", "Decreto", "2"}, "Decreto", 2},
         // Without a target Destino is never read.
-        MessageCase{{"COD_TMAR", "DES_TMAR"}, {}, false, "", {"2", "Decreto"}, "", 1},
-        MessageCase{{}, {}, true, "", {}, "", 1},
+        MessageCase {{"COD_TMAR", "DES_TMAR"}, {}, false, "", {"2", "Decreto"}, "", 1},
+        MessageCase {{}, {}, true, "", {}, "", 1},
         // A Destino shorter than Variables: the list's index error once the value is gathered.
-        MessageCase{{"COD_TMAR", "DES_TMAR"}, {"COD_TMAR"}, true, "~", {"2", "Decreto"}, "", 2}));
+        MessageCase {{"COD_TMAR", "DES_TMAR"}, {"COD_TMAR"}, true, "~", {"2", "Decreto"}, "", 2}));
 
 struct LookUpCase {
     const char* LookUpField;
     bool Editando;
     const char* Valor;  // LookUpValue afterwards
-    int Dialogos;       // error dialogs about the LookUpField
+    int Dialogos;  // error dialogs about the LookUpField
 };
-class LookUpFieldTest : public AcceptTest, public ::testing::WithParamInterface<LookUpCase> {};
+class LookUpFieldTest : public AcceptTest, public ::testing::WithParamInterface<LookUpCase> { };
 
 TEST_P(LookUpFieldTest, FillsTheLookUpValueForEveryWrittenLine)
 {
@@ -102,13 +100,13 @@ TEST_P(LookUpFieldTest, FillsTheLookUpValueForEveryWrittenLine)
 
     EXPECT_TRUE(AceptarDecreto(b));
     EXPECT_EQ(b->LookUpValue(), QString::fromLatin1(c.Valor));
-    const String texto = QStringLiteral(" Error de parametrización de componente [YPFPrueba] campo LookUpField [") +
-                         QString::fromLatin1(c.LookUpField) + QStringLiteral("] no encontrado en query de consulta ");
+    const String texto = QStringLiteral(" Error de parametrización de componente [YPFPrueba] campo LookUpField [")
+        + QString::fromLatin1(c.LookUpField) + QStringLiteral("] no encontrado en query de consulta ");
     ASSERT_EQ(int(Headless().Messages().size()), c.Dialogos);
     for (const TMessageRecord& m : Headless().Messages()) {
         EXPECT_EQ(m.Text, texto);
         EXPECT_EQ(m.Type, mtError);
-        EXPECT_EQ(m.Buttons, TMsgDlgButtons{mbOK});
+        EXPECT_EQ(m.Buttons, TMsgDlgButtons {mbOK});
     }
     EXPECT_EQ(b->Valores()->ToQStringList(), QStringList({"2", "Decreto"}));
     EXPECT_EQ(F("COD_TMAR")->AsInteger(), c.Editando ? 2 : 1);
@@ -116,16 +114,15 @@ TEST_P(LookUpFieldTest, FillsTheLookUpValueForEveryWrittenLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(LookUpFields, LookUpFieldTest,
-                         ::testing::Values(LookUpCase{"", true, "", 0}, LookUpCase{"DES_TMAR", true, "Decreto", 0},
-                                           LookUpCase{" des_tmar ", true, "Decreto", 0},
-                                           LookUpCase{" NADA", true, "viejo", 2},
-                                           LookUpCase{"DES_TMAR", false, "viejo", 0}));
+    ::testing::Values(LookUpCase {"", true, "", 0}, LookUpCase {"DES_TMAR", true, "Decreto", 0},
+        LookUpCase {" des_tmar ", true, "Decreto", 0}, LookUpCase {" NADA", true, "viejo", 2},
+        LookUpCase {"DES_TMAR", false, "viejo", 0}));
 
 struct TagCase {
     int64_t Tag;
     bool Existe;  // whether the chosen code passes the field's validation
 };
-class FieldTagTest : public AcceptTest, public ::testing::WithParamInterface<TagCase> {};
+class FieldTagTest : public AcceptTest, public ::testing::WithParamInterface<TagCase> { };
 
 TEST_P(FieldTagTest, RaisesTheTargetTagWhileItTakesItsValue)
 {
@@ -142,7 +139,7 @@ TEST_P(FieldTagTest, RaisesTheTargetTagWhileItTakesItsValue)
     // Type 5 becomes 99, a code that does not exist.
     TYPField* b = Boton({" SELECT CASE WHEN COD_TMAR = 5 THEN 99 ELSE COD_TMAR END AS COD_TMAR FROM GN_TMARC"
                          "  WHERE COD_EMPR = 1   AND TIP_OLOG = 'T'"},
-                        {"COD_TMAR"}, {"COD_TMAR"}, Lexar());
+        {"COD_TMAR"}, {"COD_TMAR"}, Lexar());
     EXPECT_TRUE(Capturar(b, [&] {
         IrA("COD_TMAR", c.Existe ? 3 : 99);
         Aceptar();
@@ -158,15 +155,14 @@ TEST_P(FieldTagTest, RaisesTheTargetTagWhileItTakesItsValue)
 }
 
 INSTANTIATE_TEST_SUITE_P(Tags, FieldTagTest,
-                         ::testing::Values(TagCase{7, true}, TagCase{7, false}, TagCase{-1, false},
-                                           TagCase{70000, true}));
+    ::testing::Values(TagCase {7, true}, TagCase {7, false}, TagCase {-1, false}, TagCase {70000, true}));
 
 TEST_F(AcceptTest, AValidationErrorOnADoubleClickKeepsTheDialogForAnotherPick)
 {
     Lexar()->Edit();
     TYPField* b = Boton({" SELECT CASE WHEN COD_TMAR = 5 THEN 99 ELSE COD_TMAR END AS COD_TMAR FROM GN_TMARC"
                          "  WHERE COD_EMPR = 1   AND TIP_OLOG = 'T'"},
-                        {"COD_TMAR"}, {"COD_TMAR"}, Lexar());
+        {"COD_TMAR"}, {"COD_TMAR"}, Lexar());
     TModalResult tras = mrOk;
     const bool aceptado = Capturar(b, [&] {
         IrA("COD_TMAR", 99);

@@ -19,7 +19,7 @@ struct WhereCase {
     const char* Condicion;
     int Tag;
 };
-class WhereTest : public CaptureTest, public ::testing::WithParamInterface<WhereCase> {};
+class WhereTest : public CaptureTest, public ::testing::WithParamInterface<WhereCase> { };
 
 TEST_P(WhereTest, OpensTheQueryEmptyWithTheRightCondition)
 {
@@ -35,20 +35,18 @@ TEST_P(WhereTest, OpensTheQueryEmptyWithTheRightCondition)
     EXPECT_TRUE(Mensajes().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Conditions, WhereTest,
-    ::testing::Values(
-        WhereCase{{"SELECT COD_MODU, NOM_MODU FROM GN_MODUL"}, " WHERE 1=0", 0},
-        WhereCase{{"SELECT COD_MODU, NOM_MODU FROM GN_MODUL", "   where INS_MODU = 'S'"}, " AND 1=0", 1},
+INSTANTIATE_TEST_SUITE_P(Conditions, WhereTest,
+    ::testing::Values(WhereCase {{"SELECT COD_MODU, NOM_MODU FROM GN_MODUL"}, " WHERE 1=0", 0},
+        WhereCase {{"SELECT COD_MODU, NOM_MODU FROM GN_MODUL", "   where INS_MODU = 'S'"}, " AND 1=0", 1},
         // Any WHERE inside a line counts, even within a longer name.
-        WhereCase{{"SELECT M.COD_MODU AS NOWHERE_X FROM GN_MODUL M JOIN GN_PROGR P ON P.COD_MODU = M.COD_MODU"},
-                  " AND 1=0", 1}));
+        WhereCase {{"SELECT M.COD_MODU AS NOWHERE_X FROM GN_MODUL M JOIN GN_PROGR P ON P.COD_MODU = M.COD_MODU"},
+            " AND 1=0", 1}));
 
 struct DateFormatCase {
     const char* Before;
     const char* After;
 };
-class DateFormatTest : public CaptureTest, public ::testing::WithParamInterface<DateFormatCase> {};
+class DateFormatTest : public CaptureTest, public ::testing::WithParamInterface<DateFormatCase> { };
 
 TEST_P(DateFormatTest, DefaultsOnlyABlankShortDateFormat)
 {
@@ -60,14 +58,14 @@ TEST_P(DateFormatTest, DefaultsOnlyABlankShortDateFormat)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, DateFormatTest,
-                         ::testing::Values(DateFormatCase{"   ", "dd/MM/yyyy"}, DateFormatCase{"", "dd/MM/yyyy"},
-                                           DateFormatCase{"yyyy-mm-dd", "yyyy-mm-dd"}));
+    ::testing::Values(DateFormatCase {"   ", "dd/MM/yyyy"}, DateFormatCase {"", "dd/MM/yyyy"},
+        DateFormatCase {"yyyy-mm-dd", "yyyy-mm-dd"}));
 
 struct TagCase {
     int Tag;
     bool Abrir;
 };
-class TagTest : public CaptureTest, public ::testing::WithParamInterface<TagCase> {};
+class TagTest : public CaptureTest, public ::testing::WithParamInterface<TagCase> { };
 
 TEST_P(TagTest, TagZeroShowsAllRowsAnyOtherStartsWithTheQueryByExample)
 {
@@ -84,7 +82,7 @@ TEST_P(TagTest, TagZeroShowsAllRowsAnyOtherStartsWithTheQueryByExample)
     EXPECT_EQ(filas, GetParam().Abrir ? 4 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tags, TagTest, ::testing::Values(TagCase{0, true}, TagCase{5, false}, TagCase{-1, false}));
+INSTANTIATE_TEST_SUITE_P(Tags, TagTest, ::testing::Values(TagCase {0, true}, TagCase {5, false}, TagCase {-1, false}));
 
 TEST_F(CaptureTest, AcceptCopiesTheChosenColumnsAndLeavesTheButtonsListsAlone)
 {

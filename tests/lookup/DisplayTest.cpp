@@ -6,8 +6,7 @@
 
 namespace {
 const char* const kTipos = " SELECT COD_TMAR, DES_TMAR FROM GN_TMARC  WHERE COD_EMPR = 1   AND TIP_OLOG = 'T'";
-const char* const kTextos =
-    "SELECT TEXTO, NUM FROM (SELECT 'ABCD' AS TEXTO, 10 AS NUM UNION ALL SELECT 'abxy', 25) T";
+const char* const kTextos = "SELECT TEXTO, NUM FROM (SELECT 'ABCD' AS TEXTO, 10 AS NUM UNION ALL SELECT 'abxy', 25) T";
 
 class DisplayTest : public LookupTest {
 protected:
@@ -16,8 +15,7 @@ protected:
         LookupTest::SetUp();
         Abrir();
     }
-    template <class L>
-    static QStringList Lista(const L* l)
+    template <class L> static QStringList Lista(const L* l)
     {
         QStringList q;
         for (int i = 0; i < l->Count(); ++i)
@@ -32,7 +30,7 @@ struct TitlesCase {
     int Mensajes;  // titles messages over the two opens
     std::vector<const char*> Grid, Selector;
 };
-class TitlesTest : public DisplayTest, public ::testing::WithParamInterface<TitlesCase> {};
+class TitlesTest : public DisplayTest, public ::testing::WithParamInterface<TitlesCase> { };
 
 TEST_P(TitlesTest, TitlesTheColumnsOnlyWhenTheyMatch)
 {
@@ -66,12 +64,11 @@ TEST_P(TitlesTest, TitlesTheColumnsOnlyWhenTheyMatch)
     EXPECT_EQ(Captura->DBGrid1->Width(), 546);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Titles, TitlesTest,
-    ::testing::Values(TitlesCase{{}, 0, {"COD_TMAR", "DES_TMAR"}, {"COD_TMAR", "DES_TMAR"}},
-                      TitlesCase{{"Código", "Nombre "}, 0, {"Código", "Nombre "}, {"Código", "Nombre "}},
-                      TitlesCase{{"A", "B", "C"}, 2, {"COD_TMAR", "DES_TMAR"}, {"A", "B"}},
-                      TitlesCase{{"A"}, 2, {"COD_TMAR", "DES_TMAR"}, {"A", "DES_TMAR"}}));
+INSTANTIATE_TEST_SUITE_P(Titles, TitlesTest,
+    ::testing::Values(TitlesCase {{}, 0, {"COD_TMAR", "DES_TMAR"}, {"COD_TMAR", "DES_TMAR"}},
+        TitlesCase {{"Código", "Nombre "}, 0, {"Código", "Nombre "}, {"Código", "Nombre "}},
+        TitlesCase {{"A", "B", "C"}, 2, {"COD_TMAR", "DES_TMAR"}, {"A", "B"}},
+        TitlesCase {{"A"}, 2, {"COD_TMAR", "DES_TMAR"}, {"A", "DES_TMAR"}}));
 
 TEST_F(DisplayTest, EveryShowPreparesTheDialogAfresh)
 {

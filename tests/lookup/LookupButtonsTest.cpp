@@ -35,8 +35,8 @@ TEST_F(LookupButtonsTest, TheTypeAndClassificationQueriesTakeTheCompanyOfEachPre
         const String codigo = QString::number(empresa);
         EXPECT_EQ(Pulsar(f()->YPFNmTmarc), tipo + codigo + QStringLiteral("   AND TIP_OLOG = 'T'"));
         EXPECT_EQ(Pulsar(f()->YPFClaTmar), tipo + codigo + QStringLiteral("   AND TIP_OLOG = 'C'"));
-        EXPECT_EQ(Pulsar(f()->YPFCOD_MODU),
-                  " SELECT COD_MODU, INI_MODU, NOM_MODU  FROM GN_MODUL  WHERE INS_MODU = 'S'");
+        EXPECT_EQ(
+            Pulsar(f()->YPFCOD_MODU), " SELECT COD_MODU, INI_MODU, NOM_MODU  FROM GN_MODUL  WHERE INS_MODU = 'S'");
     }
     // The capture opens the type query empty with its AND form first.
     EXPECT_EQ(Aperturas[0], tipo + QStringLiteral("7   AND TIP_OLOG = 'T'\r\n AND 1=0"));

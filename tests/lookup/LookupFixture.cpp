@@ -43,8 +43,7 @@ std::vector<String> LookupTest::Mensajes() const
 }
 
 TYPField* LookupTest::Boton(std::initializer_list<const char*> sql, std::initializer_list<const char*> variables,
-                            std::initializer_list<const char*> destino, TDataSet* target,
-                            std::initializer_list<const char*> titulos)
+    std::initializer_list<const char*> destino, TDataSet* target, std::initializer_list<const char*> titulos)
 {
     auto boton = std::make_unique<TYPField>(nullptr);
     boton->SetName(QStringLiteral("YPFPrueba"));

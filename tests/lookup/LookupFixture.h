@@ -34,8 +34,8 @@ protected:
 
     // A lookup button of the test's own, on the module's server, filling target (none: no target).
     TYPField* Boton(std::initializer_list<const char*> sql, std::initializer_list<const char*> variables,
-                    std::initializer_list<const char*> destino, TDataSet* target = nullptr,
-                    std::initializer_list<const char*> titulos = {});
+        std::initializer_list<const char*> destino, TDataSet* target = nullptr,
+        std::initializer_list<const char*> titulos = {});
     // Runs a capture for the button; while the dialog is up, accion acts in it. The dialog
     // closes as accion leaves it (cancelled when nothing closed it).
     bool Capturar(TYPField* boton, const std::function<void()>& accion = {});

@@ -34,6 +34,8 @@ protected:
 
 TEST_F(Modal, EndsWithTheClickedButtonsResult)
 {
+    TForm* main = NewForm(300, 200);
+    ASSERT_TRUE(ShowActive(main));
     for (const bool okClicked : {true, false}) {
         const TDialog d = NewDialog();
         TModalResult whenClicked = -1;
@@ -45,6 +47,8 @@ TEST_F(Modal, EndsWithTheClickedButtonsResult)
         // The button's result is on the form before its click handler runs.
         EXPECT_EQ(whenClicked, expected);
         EXPECT_FALSE(QtWidgetOf(d.Form)->isVisible());
+        // The window it was shown over takes the keyboard again.
+        EXPECT_TRUE(QTest::qWaitForWindowActive(QtWidgetOf(main)));
     }
 }
 

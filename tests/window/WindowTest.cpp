@@ -1,5 +1,7 @@
 // The module's window on the Qt back-end, driven through its real widgets.
 #include "CGnLexar/CGnLexar.h"
+#include "lookup/DLLUFORM.h"
+#include "suite/comp/Ypfield.h"
 #include "register/DGnLexar.h"
 #include "register/UGnLexar.h"
 #include "suite/comp/Usclientdataset.h"
@@ -16,6 +18,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -83,5 +86,32 @@ TEST_F(WindowTest, BothPagesRender)
                 colours.insert(image.pixel(x, y));
         EXPECT_GT(colours.size(), 8) << page->Name().toStdString();
     }
+}
+TEST_F(WindowTest, ALookupOpensItsDialogAndAcceptsARow)
+{
+    TFrmGnLexar* f = FrmGnLexar;
+    DtmGnLexar->QryGnLexar->Insert();
+    const QString dir = QString::fromLocal8Bit(qgetenv("LEYARIO_SCREENSHOTS"));
+    const QString file = (dir.isEmpty() ? QDir::tempPath() : dir) + QStringLiteral("/leyario-lookup.png");
+    bool shot = false;
+    // Acts once the dialog is up: pick the third type and press the dialog's accept button.
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* accept = QtWidgetOf(Captura->BitBtnAceptar);
+        if (!Captura->Visible() || !accept || !accept->isVisible() || !accept->isEnabled())
+            return;
+        poll.stop();
+        Captura->CdsTmp->Locate(QStringLiteral("COD_TMAR"), Variant(int32_t(3)));
+        shot = GrabFormToPng(Captura, file);
+        QTest::mouseClick(accept, Qt::LeftButton);
+    });
+    poll.start();
+    f->YPFNmTmarc->UserClick();
+    EXPECT_TRUE(shot);
+    EXPECT_EQ(Captura->Caption(), "Tipos de Marco Normativo");
+    EXPECT_EQ(DtmGnLexar->QryGnLexarCOD_TMAR->AsInteger(), 3);
+    EXPECT_EQ(DtmGnLexar->QryGnLexarDtfDesTmar->AsString(), "Resolución");
+    DtmGnLexar->QryGnLexar->Cancel();
 }
 }  // namespace

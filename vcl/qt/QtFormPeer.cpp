@@ -6,6 +6,7 @@
 #include "vcl/qt/QtMenus.h"
 #include "vcl/qt/QtWidgetSet.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QTimer>
@@ -241,6 +242,7 @@ void TQtFormPeer::Show(bool modal)
         FWindow->show();
         return;
     }
+    FReturnTo = modal && QApplication::activeWindow() != FWindow ? QApplication::activeWindow() : nullptr;
     {
         TApplyScope scope(this);
         FWindow->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
@@ -253,8 +255,13 @@ void TQtFormPeer::Show(bool modal)
 
 void TQtFormPeer::Hide()
 {
-    TApplyScope scope(this);
-    FWindow->hide();
+    {
+        TApplyScope scope(this);
+        FWindow->hide();
+    }
+    if (FReturnTo && FReturnTo->isVisible() && !QApplication::activeWindow())
+        FReturnTo->activateWindow();
+    FReturnTo = nullptr;
 }
 
 void TQtFormPeer::UserClosed()

@@ -67,6 +67,8 @@ private:
     bool TopLevel() const;
 
     TQtFormWindow* FWindow;
+    // The window a modal form was shown over, active again when it goes.
+    QPointer<QWidget> FReturnTo;
     QSize FRequestedSize;
     bool FMenuPending = false;
 };

@@ -74,8 +74,8 @@ bool TQtGridModel::Refresh()
 
 void TQtGridModel::Detach()
 {
-    beginResetModel();
     FGrid = nullptr;
+    beginResetModel();
     FRows = 0;
     FCols = 0;
     endResetModel();

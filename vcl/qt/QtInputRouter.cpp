@@ -1,11 +1,13 @@
 #include "vcl/qt/QtInputRouter.h"
 
 #include "vcl/Form.h"
+#include "vcl/Menus.h"
 #include "vcl/qt/QtConvert.h"
 #include "vcl/qt/QtPeer.h"
 #include "vcl/qt/QtWidgetSet.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -49,6 +51,7 @@ bool TQtInputRouter::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove: return Mouse(widget, static_cast<QMouseEvent*>(event));
     case QEvent::FocusIn: FocusIn(widget); return false;
+    case QEvent::ContextMenu: return ContextMenu(widget, static_cast<QContextMenuEvent*>(event));
     default: return false;
     }
 }
@@ -157,6 +160,25 @@ bool TQtInputRouter::Mouse(QWidget* widget, QMouseEvent* event)
     default: control->UserMouseMove(shift, at.x(), at.y()); break;
     }
     return !interactive;
+}
+
+bool TQtInputRouter::ContextMenu(QWidget* widget, QContextMenuEvent* event)
+{
+    TQtPeer* peer = FSet->PeerAt(widget);
+    if (!peer || !peer->Control())
+        return false;
+    // The control's own pop-up menu, or the nearest one of the controls holding it.
+    for (TControl* c = peer->Control(); c; c = c->Parent()) {
+        if (TPopupMenu* menu = c->PopupMenu()) {
+            const QPoint at = event->globalPos();
+            RunUserAction(c, [&] {
+                menu->SetPopupComponent(peer->Control());
+                menu->Popup(at.x(), at.y());
+            });
+            return true;
+        }
+    }
+    return false;
 }
 
 void TQtInputRouter::FocusIn(QWidget* widget)

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 
+class QContextMenuEvent;
 class QKeyEvent;
 class QMouseEvent;
 class QWidget;
@@ -22,6 +23,7 @@ private:
     TQtPeer* WindowPeerAt(QWidget* widget) const;
     bool Key(QWidget* widget, QKeyEvent* event, bool press);
     bool Mouse(QWidget* widget, QMouseEvent* event);
+    bool ContextMenu(QWidget* widget, QContextMenuEvent* event);
     void FocusIn(QWidget* widget);
 
     TQtWidgetSet* FSet;
