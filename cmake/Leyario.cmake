@@ -6,11 +6,9 @@ function(leyario_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   # Tests may link the application server, which lives in lib/appservers.
   set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN:$ORIGIN/../lib:$ORIGIN/../lib/appservers")
-  set(labels "")
+  set(properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   if(T_ASAN)
-    set(labels asan)
+    list(APPEND properties LABELS asan)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "${labels}"
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${properties})
 endfunction()

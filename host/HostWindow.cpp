@@ -1,9 +1,12 @@
 #include "host/HostWindow.h"
 
+#include "suite/comp/Ugnarchi.h"
 #include "vcl/Application.h"
 #include "vcl/Forms.h"
 #include "vcl/qt/QtBackend.h"
 
+#include <QDesktopServices>
+#include <QUrl>
 #include <cstdio>
 #include <stdexcept>
 
@@ -22,6 +25,9 @@ TCustomForm* FormOfHandle(uintptr_t handle)
 void UseHostWindowBackend(int& argc, char** argv)
 {
     UseQtWidgetSet(argc, argv);
+    // An attached file the user opens goes to the desktop's own program for its type.
+    TFrmGnArchi::SetAbrirDocumento(
+        [](const String& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
 }
 
 int RunHostWindow(TZmodModule& module, uintptr_t handle, const std::string& screenshot)

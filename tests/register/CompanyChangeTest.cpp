@@ -80,7 +80,7 @@ protected:
     }
 };
 
-TEST_F(CompanyChangeTest, AskesTheServerForTheHelpKeysOfTheFourLabels)
+TEST_F(CompanyChangeTest, AsksTheServerForTheHelpKeysOfTheFourLabels)
 {
     Abrir();
     Elegir(2);

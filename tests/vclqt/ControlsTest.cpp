@@ -19,7 +19,7 @@
 #include <typeinfo>
 
 namespace {
-class Controls : public QtVclTest {};
+class Controls : public QtVclTest { };
 
 QRect BoundsOf(const TControl* c)
 {
@@ -92,7 +92,11 @@ TEST_F(Controls, UserPageChangeRaisesOnChange)
 
 class TCountingGrid : public TCustomGrid {
 public:
-    explicit TCountingGrid(TComponent* owner) : TCustomGrid(owner) { SetOptions(TGridOptions{goRowSelect}); }
+    explicit TCountingGrid(TComponent* owner)
+        : TCustomGrid(owner)
+    {
+        SetOptions(TGridOptions {goRowSelect});
+    }
     int RowCount() const override { return 1000; }
     int ColCount() const override { return 3; }
     String CellText(int col, int row) const override
@@ -213,7 +217,7 @@ TEST_F(Controls, ScreenshotShowsTheControlsWhereTheModelPutsThem)
     check->SetChecked(true);
     ASSERT_TRUE(ShowActive(form));
 
-    for (TControl* c : std::initializer_list<TControl*>{panel, label, edit, button, check})
+    for (TControl* c : std::initializer_list<TControl*> {panel, label, edit, button, check})
         EXPECT_EQ(QtWidgetOf(c)->geometry(), BoundsOf(c)) << typeid(*c).name();
     EXPECT_TRUE(Widget<QCheckBox>(check)->isChecked());
     edit->SetBounds(30, 90, 100, 22);

@@ -16,7 +16,7 @@ protected:
 
     TDialog NewDialog()
     {
-        TDialog d{};
+        TDialog d {};
         d.Form = NewForm(220, 90);
         d.Form->SetCaption(QStringLiteral("Captura"));
         d.Edit = Add<TEdit>(d.Form, 10, 10, 200, 22);

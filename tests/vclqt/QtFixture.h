@@ -53,8 +53,7 @@ protected:
         return form;
     }
 
-    template <class T>
-    static T* Add(TWinControl* parent, int left, int top, int width, int height)
+    template <class T> static T* Add(TWinControl* parent, int left, int top, int width, int height)
     {
         auto* control = new T(parent);
         control->SetParent(parent);
@@ -62,11 +61,7 @@ protected:
         return control;
     }
 
-    template <class W>
-    static W* Widget(const TControl* control)
-    {
-        return qobject_cast<W*>(QtWidgetOf(control));
-    }
+    template <class W> static W* Widget(const TControl* control) { return qobject_cast<W*>(QtWidgetOf(control)); }
 
     // Shows the form and waits until its window is the active one.
     static bool ShowActive(TForm* form)

@@ -22,7 +22,8 @@ QIcon GlyphIcon(const TPicture& glyph, int numGlyphs)
 }
 }  // namespace
 
-TQtButtonPeerBase::TQtButtonPeerBase(TControl* control, QAbstractButton* button) : TQtPeer(control, button)
+TQtButtonPeerBase::TQtButtonPeerBase(TControl* control, QAbstractButton* button)
+    : TQtPeer(control, button)
 {
     QObject::connect(button, &QAbstractButton::clicked, this, [this] {
         if (Applying())
@@ -53,7 +54,8 @@ TKeyRoute TQtButtonPeerBase::KeyRoute(int qtKey, Qt::KeyboardModifiers modifiers
     return TQtPeer::KeyRoute(qtKey, modifiers);
 }
 
-TQtButtonPeer::TQtButtonPeer(TButton* button, QWidget* parent) : TQtButtonPeerBase(button, new QPushButton(parent))
+TQtButtonPeer::TQtButtonPeer(TButton* button, QWidget* parent)
+    : TQtButtonPeerBase(button, new QPushButton(parent))
 {
     auto* push = static_cast<QPushButton*>(Widget());
     push->setAutoDefault(false);
@@ -102,9 +104,14 @@ void TQtSpeedButtonPeer::Apply(TWidgetChange what)
     if (!Control() || !Widget())
         return;
     switch (what) {
-    case TWidgetChange::Picture: ApplyGlyph(); return;
-    case TWidgetChange::Checked: ApplyDown(); return;
-    default: TQtButtonPeerBase::Apply(what);
+    case TWidgetChange::Picture:
+        ApplyGlyph();
+        return;
+    case TWidgetChange::Checked:
+        ApplyDown();
+        return;
+    default:
+        TQtButtonPeerBase::Apply(what);
     }
 }
 
@@ -122,8 +129,9 @@ void TQtSpeedButtonPeer::ApplyStyle()
     const bool hasText = !Speed()->Caption().isEmpty();
     Qt::ToolButtonStyle style = Qt::ToolButtonIconOnly;
     if (hasText)
-        style = hasGlyph ? (Speed()->Layout() == blGlyphTop ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon)
-                         : Qt::ToolButtonTextOnly;
+        style = hasGlyph
+            ? (Speed()->Layout() == blGlyphTop ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon)
+            : Qt::ToolButtonTextOnly;
     tool->setToolButtonStyle(style);
     ApplyDown();
 }
@@ -149,7 +157,8 @@ void TQtSpeedButtonPeer::AfterClick()
     ApplyDown();
 }
 
-TQtCheckBoxPeer::TQtCheckBoxPeer(TCheckBox* box, QWidget* parent) : TQtButtonPeerBase(box, new QCheckBox(parent))
+TQtCheckBoxPeer::TQtCheckBoxPeer(TCheckBox* box, QWidget* parent)
+    : TQtButtonPeerBase(box, new QCheckBox(parent))
 {
     Widget()->setFocusPolicy(Qt::StrongFocus);
 }
@@ -178,9 +187,15 @@ void TQtCheckBoxPeer::ApplyState()
 {
     auto* check = static_cast<QCheckBox*>(Widget());
     switch (static_cast<TCheckBox*>(Control())->State()) {
-    case cbUnchecked: check->setCheckState(Qt::Unchecked); break;
-    case cbChecked: check->setCheckState(Qt::Checked); break;
-    case cbGrayed: check->setCheckState(Qt::PartiallyChecked); break;
+    case cbUnchecked:
+        check->setCheckState(Qt::Unchecked);
+        break;
+    case cbChecked:
+        check->setCheckState(Qt::Checked);
+        break;
+    case cbGrayed:
+        check->setCheckState(Qt::PartiallyChecked);
+        break;
     }
 }
 

@@ -15,14 +15,14 @@ public:
 
     TKeyRoute KeyRoute(int qtKey, Qt::KeyboardModifiers modifiers) const override;
     bool InteractiveMouse() const override { return true; }
-    void MouseClicked() override {}
-    void MouseDoubleClicked() override {}
+    void MouseClicked() override { }
+    void MouseDoubleClicked() override { }
 
 protected:
     QAbstractButton* Button() const;
     void ApplyText() override;
     // After the model's click: the widget shows the model's state again.
-    virtual void AfterClick() {}
+    virtual void AfterClick() { }
 };
 
 class TQtButtonPeer : public TQtButtonPeerBase {

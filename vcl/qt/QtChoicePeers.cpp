@@ -9,7 +9,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-TQtComboBoxPeer::TQtComboBoxPeer(TCustomComboBox* combo, QWidget* parent) : TQtPeer(combo, new QComboBox(parent))
+TQtComboBoxPeer::TQtComboBoxPeer(TCustomComboBox* combo, QWidget* parent)
+    : TQtPeer(combo, new QComboBox(parent))
 {
     Box()->setFocusPolicy(Qt::StrongFocus);
     Box()->setInsertPolicy(QComboBox::NoInsert);
@@ -40,9 +41,14 @@ void TQtComboBoxPeer::Apply(TWidgetChange what)
         return;
     TApplyScope scope(this);
     switch (what) {
-    case TWidgetChange::Items: ApplyItems(); return;
-    case TWidgetChange::ItemIndex: ApplyItemIndex(); return;
-    default: TQtPeer::Apply(what);
+    case TWidgetChange::Items:
+        ApplyItems();
+        return;
+    case TWidgetChange::ItemIndex:
+        ApplyItemIndex();
+        return;
+    default:
+        TQtPeer::Apply(what);
     }
 }
 
@@ -111,13 +117,17 @@ TKeyRoute TQtComboBoxPeer::KeyRoute(int qtKey, Qt::KeyboardModifiers modifiers) 
     case Qt::Key_Down:
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
-    case Qt::Key_F4: return TKeyRoute::Qt;
+    case Qt::Key_F4:
+        return TKeyRoute::Qt;
     case Qt::Key_Home:
     case Qt::Key_End:
     case Qt::Key_Left:
-    case Qt::Key_Right: return Box()->isEditable() ? TKeyRoute::Qt : TKeyRoute::ModelThenQt;
-    case Qt::Key_Space: return Box()->isEditable() ? TKeyRoute::Model : TKeyRoute::Qt;
-    default: break;
+    case Qt::Key_Right:
+        return Box()->isEditable() ? TKeyRoute::Qt : TKeyRoute::ModelThenQt;
+    case Qt::Key_Space:
+        return Box()->isEditable() ? TKeyRoute::Model : TKeyRoute::Qt;
+    default:
+        break;
     }
     if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return TKeyRoute::ModelThenQt;
@@ -188,7 +198,9 @@ TKeyRoute TQtCalendarPeer::KeyRoute(int qtKey, Qt::KeyboardModifiers) const
     case Qt::Key_Backtab:
     case Qt::Key_Escape:
     case Qt::Key_Return:
-    case Qt::Key_Enter: return TKeyRoute::Model;
-    default: return TKeyRoute::Qt;
+    case Qt::Key_Enter:
+        return TKeyRoute::Model;
+    default:
+        return TKeyRoute::Qt;
     }
 }

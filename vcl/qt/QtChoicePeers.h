@@ -14,8 +14,8 @@ public:
     void Apply(TWidgetChange what) override;
     TKeyRoute KeyRoute(int qtKey, Qt::KeyboardModifiers modifiers) const override;
     bool InteractiveMouse() const override { return true; }
-    void MouseClicked() override {}
-    void MouseDoubleClicked() override {}
+    void MouseClicked() override { }
+    void MouseDoubleClicked() override { }
 
 protected:
     void ApplyText() override;
@@ -38,8 +38,8 @@ public:
     void Apply(TWidgetChange what) override;
     TKeyRoute KeyRoute(int qtKey, Qt::KeyboardModifiers modifiers) const override;
     bool InteractiveMouse() const override { return true; }
-    void MouseClicked() override {}
-    void MouseDoubleClicked() override {}
+    void MouseClicked() override { }
+    void MouseDoubleClicked() override { }
 
 private:
     TMonthCalendar* Calendar() const;

@@ -11,7 +11,10 @@
 #include <QPainter>
 #include <QScrollArea>
 
-TQtContainerPeer::TQtContainerPeer(TControl* control, QWidget* widget) : TQtPeer(control, widget) {}
+TQtContainerPeer::TQtContainerPeer(TControl* control, QWidget* widget)
+    : TQtPeer(control, widget)
+{
+}
 
 void TQtPanelWidget::SetLook(const TLook& look)
 {
@@ -51,15 +54,24 @@ void TQtPanelWidget::paintEvent(QPaintEvent*)
         return;
     Qt::Alignment align = Qt::AlignVCenter;
     switch (FLook.Alignment) {
-    case taLeftJustify: align |= Qt::AlignLeft; break;
-    case taRightJustify: align |= Qt::AlignRight; break;
-    default: align |= Qt::AlignHCenter; break;
+    case taLeftJustify:
+        align |= Qt::AlignLeft;
+        break;
+    case taRightJustify:
+        align |= Qt::AlignRight;
+        break;
+    default:
+        align |= Qt::AlignHCenter;
+        break;
     }
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
     painter.drawText(r, int(align), FLook.Caption);
 }
 
-TQtPanelPeer::TQtPanelPeer(TCustomPanel* panel, QWidget* parent) : TQtContainerPeer(panel, new TQtPanelWidget(parent)) {}
+TQtPanelPeer::TQtPanelPeer(TCustomPanel* panel, QWidget* parent)
+    : TQtContainerPeer(panel, new TQtPanelWidget(parent))
+{
+}
 
 void TQtPanelPeer::ApplyStyle()
 {
@@ -75,7 +87,10 @@ void TQtPanelPeer::ApplyStyle()
     static_cast<TQtPanelWidget*>(Widget())->SetLook(look);
 }
 
-TQtGroupBoxPeer::TQtGroupBoxPeer(TGroupBox* box, QWidget* parent) : TQtPeer(box, new QGroupBox(parent)) {}
+TQtGroupBoxPeer::TQtGroupBoxPeer(TGroupBox* box, QWidget* parent)
+    : TQtPeer(box, new QGroupBox(parent))
+{
+}
 
 void TQtGroupBoxPeer::ApplyText()
 {
@@ -83,7 +98,8 @@ void TQtGroupBoxPeer::ApplyText()
 }
 
 TQtScrollBoxPeer::TQtScrollBoxPeer(TScrollBox* box, QWidget* parent)
-    : TQtPeer(box, new QScrollArea(parent)), FContent(new QWidget)
+    : TQtPeer(box, new QScrollArea(parent))
+    , FContent(new QWidget)
 {
     Area()->setWidgetResizable(false);
     Area()->setWidget(FContent);
@@ -143,7 +159,10 @@ void TQtScrollBoxPeer::ApplyStyle()
     Area()->setVerticalScrollBarPolicy(policy);
 }
 
-TQtTabSheetPeer::TQtTabSheetPeer(TControl* sheet, QWidget* parent) : TQtContainerPeer(sheet, new QWidget(parent)) {}
+TQtTabSheetPeer::TQtTabSheetPeer(TControl* sheet, QWidget* parent)
+    : TQtContainerPeer(sheet, new QWidget(parent))
+{
+}
 
 void TQtTabSheetPeer::ApplyText()
 {
@@ -160,4 +179,7 @@ void TQtTabSheetPeer::ApplyVisible()
         Widget()->raise();
 }
 
-TQtGraphicPeer::TQtGraphicPeer(TControl* control, QWidget* parent) : TQtPeer(control, new QWidget(parent)) {}
+TQtGraphicPeer::TQtGraphicPeer(TControl* control, QWidget* parent)
+    : TQtPeer(control, new QWidget(parent))
+{
+}

@@ -24,7 +24,10 @@ protected:
 // The widget of a panel: bevels and a caption, painted as the class library does.
 class TQtPanelWidget : public QWidget {
 public:
-    explicit TQtPanelWidget(QWidget* parent) : QWidget(parent) {}
+    explicit TQtPanelWidget(QWidget* parent)
+        : QWidget(parent)
+    {
+    }
 
     struct TLook {
         int BevelInner = 0;  // TBevelCut

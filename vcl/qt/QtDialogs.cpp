@@ -7,8 +7,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QPrintDialog>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <vector>
@@ -18,7 +18,10 @@ namespace {
 // on where it was.
 class TReactivate {
 public:
-    TReactivate() : FWindow(QApplication::activeWindow()) {}
+    TReactivate()
+        : FWindow(QApplication::activeWindow())
+    {
+    }
     ~TReactivate()
     {
         if (FWindow && FWindow->isVisible() && !QApplication::activeWindow())
@@ -56,11 +59,16 @@ QString CaptionFor(const TMessageBoxRequest& request)
     if (!request.Caption.isEmpty())
         return request.Caption;
     switch (request.Type) {
-    case mtWarning: return QStringLiteral("Warning");
-    case mtError: return QStringLiteral("Error");
-    case mtInformation: return QStringLiteral("Information");
-    case mtConfirmation: return QStringLiteral("Confirm");
-    case mtCustom: break;
+    case mtWarning:
+        return QStringLiteral("Warning");
+    case mtError:
+        return QStringLiteral("Error");
+    case mtInformation:
+        return QStringLiteral("Information");
+    case mtConfirmation:
+        return QStringLiteral("Confirm");
+    case mtCustom:
+        break;
     }
     if (Application && !Application->Title().isEmpty())
         return Application->Title();
@@ -70,11 +78,16 @@ QString CaptionFor(const TMessageBoxRequest& request)
 QMessageBox::Icon IconFor(TMsgDlgType type)
 {
     switch (type) {
-    case mtWarning: return QMessageBox::Warning;
-    case mtError: return QMessageBox::Critical;
-    case mtInformation: return QMessageBox::Information;
-    case mtConfirmation: return QMessageBox::Question;
-    case mtCustom: break;
+    case mtWarning:
+        return QMessageBox::Warning;
+    case mtError:
+        return QMessageBox::Critical;
+    case mtInformation:
+        return QMessageBox::Information;
+    case mtConfirmation:
+        return QMessageBox::Question;
+    case mtCustom:
+        break;
     }
     return QMessageBox::NoIcon;
 }
@@ -88,7 +101,7 @@ TModalResult ShowQtMessageBox(const TMessageBoxRequest& request)
     box.setWindowTitle(CaptionFor(request));
     box.setTextFormat(Qt::PlainText);
     box.setText(DisplayLines(request.Text));
-    const TMsgDlgButtons wanted = request.Buttons.Empty() ? TMsgDlgButtons{mbOK} : request.Buttons;
+    const TMsgDlgButtons wanted = request.Buttons.Empty() ? TMsgDlgButtons {mbOK} : request.Buttons;
     std::vector<std::pair<QAbstractButton*, TMsgDlgBtn>> made;
     for (const TButtonKind& kind : kButtons) {
         if (!wanted.Contains(kind.Button))

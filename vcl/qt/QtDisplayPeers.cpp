@@ -7,7 +7,8 @@
 #include <QLabel>
 #include <QPainter>
 
-TQtLabelPeer::TQtLabelPeer(TCustomLabel* label, QWidget* parent) : TQtPeer(label, new QLabel(parent))
+TQtLabelPeer::TQtLabelPeer(TCustomLabel* label, QWidget* parent)
+    : TQtPeer(label, new QLabel(parent))
 {
     QtLabel()->setTextFormat(Qt::PlainText);
     QtLabel()->setFocusPolicy(Qt::NoFocus);
@@ -50,14 +51,26 @@ void TQtLabelPeer::ApplyStyle()
     TCustomLabel* label = Label();
     Qt::Alignment align;
     switch (label->Alignment()) {
-    case taLeftJustify: align = Qt::AlignLeft; break;
-    case taRightJustify: align = Qt::AlignRight; break;
-    case taCenter: align = Qt::AlignHCenter; break;
+    case taLeftJustify:
+        align = Qt::AlignLeft;
+        break;
+    case taRightJustify:
+        align = Qt::AlignRight;
+        break;
+    case taCenter:
+        align = Qt::AlignHCenter;
+        break;
     }
     switch (label->Layout()) {
-    case tlTop: align |= Qt::AlignTop; break;
-    case tlCenter: align |= Qt::AlignVCenter; break;
-    case tlBottom: align |= Qt::AlignBottom; break;
+    case tlTop:
+        align |= Qt::AlignTop;
+        break;
+    case tlCenter:
+        align |= Qt::AlignVCenter;
+        break;
+    case tlBottom:
+        align |= Qt::AlignBottom;
+        break;
     }
     QtLabel()->setAlignment(align);
     QtLabel()->setWordWrap(label->WordWrap());
@@ -106,7 +119,10 @@ void TQtImageWidget::paintEvent(QPaintEvent*)
     painter.drawPixmap(QRect(at, size), FLook.Pixmap);
 }
 
-TQtImagePeer::TQtImagePeer(TImage* image, QWidget* parent) : TQtPeer(image, new TQtImageWidget(parent)) {}
+TQtImagePeer::TQtImagePeer(TImage* image, QWidget* parent)
+    : TQtPeer(image, new TQtImageWidget(parent))
+{
+}
 
 void TQtImagePeer::Apply(TWidgetChange what)
 {

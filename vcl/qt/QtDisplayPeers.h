@@ -26,7 +26,10 @@ private:
 
 class TQtImageWidget : public QWidget {
 public:
-    explicit TQtImageWidget(QWidget* parent) : QWidget(parent) {}
+    explicit TQtImageWidget(QWidget* parent)
+        : QWidget(parent)
+    {
+    }
 
     struct TLook {
         QPixmap Pixmap;

@@ -17,13 +17,15 @@ TKeyRoute EditKeyRoute(int qtKey, Qt::KeyboardModifiers modifiers, bool multiLin
     case Qt::Key_Backtab:
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Escape: return TKeyRoute::Model;
+    case Qt::Key_Escape:
+        return TKeyRoute::Model;
     case Qt::Key_Left:
     case Qt::Key_Right:
     case Qt::Key_Home:
     case Qt::Key_End:
     case Qt::Key_Delete:
-    case Qt::Key_Backspace: return shift || ctrl || alt ? TKeyRoute::Qt : TKeyRoute::Model;
+    case Qt::Key_Backspace:
+        return shift || ctrl || alt ? TKeyRoute::Qt : TKeyRoute::Model;
     case Qt::Key_Up:
     case Qt::Key_Down:
     case Qt::Key_PageUp:
@@ -31,14 +33,17 @@ TKeyRoute EditKeyRoute(int qtKey, Qt::KeyboardModifiers modifiers, bool multiLin
         if (!multiLine)
             return TKeyRoute::Model;
         return shift ? TKeyRoute::Qt : TKeyRoute::ModelThenQt;
-    case Qt::Key_Insert: return TKeyRoute::ModelThenQt;
-    default: break;
+    case Qt::Key_Insert:
+        return TKeyRoute::ModelThenQt;
+    default:
+        break;
     }
     // Clipboard, undo and select-all are Qt's; what they change comes back as a new text.
     return ctrl || alt ? TKeyRoute::ModelThenQt : TKeyRoute::Model;
 }
 
-TQtEditPeer::TQtEditPeer(TCustomEdit* edit, QWidget* parent) : TQtPeer(edit, new QLineEdit(parent))
+TQtEditPeer::TQtEditPeer(TCustomEdit* edit, QWidget* parent)
+    : TQtPeer(edit, new QLineEdit(parent))
 {
     QLineEdit* line = Line();
     line->setFocusPolicy(Qt::StrongFocus);
@@ -67,8 +72,11 @@ void TQtEditPeer::Apply(TWidgetChange what)
         ApplySelection();
         return;
     }
-    case TWidgetChange::ReadOnly: Line()->setReadOnly(Edit()->ReadOnly()); return;
-    default: TQtPeer::Apply(what);
+    case TWidgetChange::ReadOnly:
+        Line()->setReadOnly(Edit()->ReadOnly());
+        return;
+    default:
+        TQtPeer::Apply(what);
     }
 }
 
@@ -182,7 +190,8 @@ String TMemoText::ToModelText(const String& shown)
     return text;
 }
 
-TQtMemoPeer::TQtMemoPeer(TMemo* memo, QWidget* parent) : TQtPeer(memo, new QPlainTextEdit(parent))
+TQtMemoPeer::TQtMemoPeer(TMemo* memo, QWidget* parent)
+    : TQtPeer(memo, new QPlainTextEdit(parent))
 {
     QPlainTextEdit* plain = Plain();
     plain->setFocusPolicy(Qt::StrongFocus);
@@ -212,9 +221,13 @@ void TQtMemoPeer::Apply(TWidgetChange what)
         ApplySelection();
         return;
     }
-    case TWidgetChange::Items: return;  // the lines are the text, told as a text change too
-    case TWidgetChange::ReadOnly: Plain()->setReadOnly(Memo()->ReadOnly()); return;
-    default: TQtPeer::Apply(what);
+    case TWidgetChange::Items:
+        return;  // the lines are the text, told as a text change too
+    case TWidgetChange::ReadOnly:
+        Plain()->setReadOnly(Memo()->ReadOnly());
+        return;
+    default:
+        TQtPeer::Apply(what);
     }
 }
 
@@ -248,7 +261,8 @@ void TQtMemoPeer::ApplySelection()
     const int anchor = text.ToShown(memo->SelStart());
     const int position = text.ToShown(memo->SelStart() + memo->SelLength());
     QTextCursor cursor = Plain()->textCursor();
-    if (std::min(cursor.anchor(), cursor.position()) == anchor && std::max(cursor.anchor(), cursor.position()) == position)
+    if (std::min(cursor.anchor(), cursor.position()) == anchor
+        && std::max(cursor.anchor(), cursor.position()) == position)
         return;
     cursor.setPosition(anchor);
     cursor.setPosition(position, QTextCursor::KeepAnchor);
@@ -273,8 +287,11 @@ void TQtMemoPeer::BeforeKey(int qtKey)
     case Qt::Key_Home:
     case Qt::Key_End:
     case Qt::Key_PageUp:
-    case Qt::Key_PageDown: FHoldCaret = true; break;
-    default: break;
+    case Qt::Key_PageDown:
+        FHoldCaret = true;
+        break;
+    default:
+        break;
     }
     TMemo* memo = Memo();
     if (!memo)
@@ -317,8 +334,10 @@ TKeyRoute TQtMemoPeer::KeyRoute(int qtKey, Qt::KeyboardModifiers modifiers) cons
     case Qt::Key_Left:
     case Qt::Key_Right:
     case Qt::Key_Home:
-    case Qt::Key_End: return route == TKeyRoute::Model ? TKeyRoute::ModelThenQt : route;
-    default: return route;
+    case Qt::Key_End:
+        return route == TKeyRoute::Model ? TKeyRoute::ModelThenQt : route;
+    default:
+        return route;
     }
 }
 

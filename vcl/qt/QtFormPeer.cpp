@@ -12,7 +12,9 @@
 #include <QTimer>
 
 TQtFormWindow::TQtFormWindow(QWidget* parent)
-    : QWidget(parent), FClient(new QWidget(this)), FMenuBar(new QMenuBar(this))
+    : QWidget(parent)
+    , FClient(new QWidget(this))
+    , FMenuBar(new QMenuBar(this))
 {
     FMenuBar->setNativeMenuBar(false);
     FMenuBar->hide();
@@ -68,7 +70,8 @@ void TQtFormWindow::changeEvent(QEvent* event)
 }
 
 TQtFormPeer::TQtFormPeer(TCustomForm* form, QWidget* parent)
-    : TQtPeer(form, new TQtFormWindow(parent)), FWindow(static_cast<TQtFormWindow*>(Widget()))
+    : TQtPeer(form, new TQtFormWindow(parent))
+    , FWindow(static_cast<TQtFormWindow*>(Widget()))
 {
     FWindow->SetPeer(this);
     FWindow->setObjectName(form->Name());
@@ -105,8 +108,11 @@ void TQtFormPeer::Apply(TWidgetChange what)
         ApplyBounds();
         return;
     }
-    case TWidgetChange::Picture: ApplyIcon(); return;
-    default: TQtPeer::Apply(what);
+    case TWidgetChange::Picture:
+        ApplyIcon();
+        return;
+    default:
+        TQtPeer::Apply(what);
     }
 }
 
@@ -123,7 +129,9 @@ void TQtFormPeer::ApplyBounds()
     case bsSingle:
     case bsDialog:
     case bsToolWindow:
-    case bsNone: FWindow->setFixedSize(size); break;
+    case bsNone:
+        FWindow->setFixedSize(size);
+        break;
     case bsSizeable:
     case bsSizeToolWin:
         FWindow->setMinimumSize(0, 0);
@@ -167,12 +175,19 @@ void TQtFormPeer::ApplyStyle()
     TCustomForm* form = Form();
     Qt::WindowFlags flags = Qt::Window;
     switch (form->BorderStyle()) {
-    case bsNone: flags = Qt::Window | Qt::FramelessWindowHint; break;
-    case bsDialog: flags = Qt::Dialog; break;
+    case bsNone:
+        flags = Qt::Window | Qt::FramelessWindowHint;
+        break;
+    case bsDialog:
+        flags = Qt::Dialog;
+        break;
     case bsToolWindow:
-    case bsSizeToolWin: flags = Qt::Tool; break;
+    case bsSizeToolWin:
+        flags = Qt::Tool;
+        break;
     case bsSingle:
-    case bsSizeable: break;
+    case bsSizeable:
+        break;
     }
     if (form->BorderStyle() != bsNone) {
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
@@ -193,9 +208,15 @@ void TQtFormPeer::ApplyStyle()
             FWindow->show();
     }
     switch (form->WindowState()) {
-    case wsMinimized: FWindow->setWindowState(Qt::WindowMinimized); break;
-    case wsMaximized: FWindow->setWindowState(Qt::WindowMaximized); break;
-    case wsNormal: FWindow->setWindowState(Qt::WindowNoState); break;
+    case wsMinimized:
+        FWindow->setWindowState(Qt::WindowMinimized);
+        break;
+    case wsMaximized:
+        FWindow->setWindowState(Qt::WindowMaximized);
+        break;
+    case wsNormal:
+        FWindow->setWindowState(Qt::WindowNoState);
+        break;
     }
 }
 
@@ -276,7 +297,8 @@ void TQtFormPeer::UserResized(const QSize& size)
         return;
     FRequestedSize = size;
     const int menu = FWindow->MenuHeight();
-    PeerAction(this, [&](TControl* c) { static_cast<TCustomForm*>(c)->UserResize(size.width(), size.height() - menu); });
+    PeerAction(
+        this, [&](TControl* c) { static_cast<TCustomForm*>(c)->UserResize(size.width(), size.height() - menu); });
 }
 
 void TQtFormPeer::UserMoved(const QPoint& framePos)

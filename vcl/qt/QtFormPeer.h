@@ -59,7 +59,7 @@ protected:
     void ApplyVisible() override;
     void ApplyColor() override;
     void ApplyStyle() override;
-    void ApplyFocus() override {}
+    void ApplyFocus() override { }
     bool FillsBackground() const override { return true; }
 
 private:

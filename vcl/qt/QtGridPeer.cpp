@@ -25,20 +25,25 @@ QVariant TQtGridModel::data(const QModelIndex& index, int role) const
     if (!FGrid || !index.isValid() || index.row() >= FRows || index.column() >= FCols)
         return QVariant();
     switch (role) {
-    case Qt::DisplayRole: return FGrid->CellText(index.column(), index.row());
+    case Qt::DisplayRole:
+        return FGrid->CellText(index.column(), index.row());
     case Qt::BackgroundRole: {
         const QColor color = QtColor(FGrid->RowColor(index.row()));
         return color.isValid() ? QVariant(color) : QVariant();
     }
     case Qt::TextAlignmentRole: {
         switch (FGrid->ColumnAlignment(index.column())) {
-        case taRightJustify: return int(Qt::AlignRight | Qt::AlignVCenter);
-        case taCenter: return int(Qt::AlignCenter);
-        case taLeftJustify: break;
+        case taRightJustify:
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        case taCenter:
+            return int(Qt::AlignCenter);
+        case taLeftJustify:
+            break;
         }
         return int(Qt::AlignLeft | Qt::AlignVCenter);
     }
-    default: return QVariant();
+    default:
+        return QVariant();
     }
 }
 
@@ -81,7 +86,8 @@ void TQtGridModel::Detach()
     endResetModel();
 }
 
-TQtGridPeer::TQtGridPeer(TCustomGrid* grid, QWidget* parent) : TQtPeer(grid, new QTableView(parent))
+TQtGridPeer::TQtGridPeer(TCustomGrid* grid, QWidget* parent)
+    : TQtPeer(grid, new QTableView(parent))
 {
     QTableView* view = View();
     FModel = new TQtGridModel(grid, this);
@@ -116,7 +122,8 @@ TQtGridPeer::TQtGridPeer(TCustomGrid* grid, QWidget* parent) : TQtPeer(grid, new
         }
     };
     QObject::connect(view, &QTableView::clicked, this, [cellAction](const QModelIndex& i) { cellAction(i, false); });
-    QObject::connect(view, &QTableView::doubleClicked, this, [cellAction](const QModelIndex& i) { cellAction(i, true); });
+    QObject::connect(
+        view, &QTableView::doubleClicked, this, [cellAction](const QModelIndex& i) { cellAction(i, true); });
     QObject::connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { ReportViewLater(); });
 }
 
@@ -175,9 +182,9 @@ void TQtGridPeer::ApplyCurrent()
     ApplyCurrentColor(row);
     const QModelIndex index = FModel->index(row, std::clamp(grid->Col(), 0, std::max(0, FModel->columnCount() - 1)));
     if (view->currentIndex() != index || !view->selectionModel()->isSelected(index))
-        view->selectionModel()->setCurrentIndex(
-            index, QItemSelectionModel::ClearAndSelect |
-                       (grid->Options().Contains(goRowSelect) ? QItemSelectionModel::Rows : QItemSelectionModel::NoUpdate));
+        view->selectionModel()->setCurrentIndex(index,
+            QItemSelectionModel::ClearAndSelect
+                | (grid->Options().Contains(goRowSelect) ? QItemSelectionModel::Rows : QItemSelectionModel::NoUpdate));
     if (row < grid->TopRow() || view->verticalScrollBar()->value() != grid->TopRow())
         view->scrollTo(index);
 }
@@ -193,8 +200,8 @@ void TQtGridPeer::ApplyCurrentColor(int row)
     const QColor text = distinct ? (own.lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black))
                                  : standard.color(QPalette::Active, QPalette::HighlightedText);
     QPalette palette = View()->palette();
-    if (palette.color(QPalette::Active, QPalette::Highlight) == highlight &&
-        palette.color(QPalette::Active, QPalette::HighlightedText) == text)
+    if (palette.color(QPalette::Active, QPalette::Highlight) == highlight
+        && palette.color(QPalette::Active, QPalette::HighlightedText) == text)
         return;
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         palette.setColor(group, QPalette::Highlight, highlight);
@@ -208,9 +215,11 @@ void TQtGridPeer::ApplyStyle()
     TCustomGrid* grid = Grid();
     QTableView* view = View();
     const TGridOptions options = grid->Options();
-    view->setSelectionBehavior(options.Contains(goRowSelect) ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+    view->setSelectionBehavior(
+        options.Contains(goRowSelect) ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
     view->setShowGrid(options.Contains(goVertLine) || options.Contains(goHorzLine));
-    view->horizontalHeader()->setSectionResizeMode(options.Contains(goColSizing) ? QHeaderView::Interactive : QHeaderView::Fixed);
+    view->horizontalHeader()->setSectionResizeMode(
+        options.Contains(goColSizing) ? QHeaderView::Interactive : QHeaderView::Fixed);
     view->horizontalHeader()->setSectionsMovable(false);
 }
 
@@ -278,7 +287,9 @@ TKeyRoute TQtGridPeer::KeyRoute(int qtKey, Qt::KeyboardModifiers modifiers) cons
     case Qt::Key_Home:
     case Qt::Key_End:
     case Qt::Key_Left:
-    case Qt::Key_Right: return TKeyRoute::Model;
-    default: return TQtPeer::KeyRoute(qtKey, modifiers);
+    case Qt::Key_Right:
+        return TKeyRoute::Model;
+    default:
+        return TQtPeer::KeyRoute(qtKey, modifiers);
     }
 }

@@ -11,7 +11,11 @@ class TCustomGrid;
 
 class TQtGridModel : public QAbstractTableModel {
 public:
-    explicit TQtGridModel(TCustomGrid* grid, QObject* parent) : QAbstractTableModel(parent), FGrid(grid) {}
+    explicit TQtGridModel(TCustomGrid* grid, QObject* parent)
+        : QAbstractTableModel(parent)
+        , FGrid(grid)
+    {
+    }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -36,8 +40,8 @@ public:
     void Apply(TWidgetChange what) override;
     TKeyRoute KeyRoute(int qtKey, Qt::KeyboardModifiers modifiers) const override;
     bool InteractiveMouse() const override { return true; }
-    void MouseClicked() override {}
-    void MouseDoubleClicked() override {}
+    void MouseClicked() override { }
+    void MouseDoubleClicked() override { }
     bool eventFilter(QObject* watched, QEvent* event) override;
     void Detach() override;
 

@@ -17,17 +17,23 @@ char16_t ControlCharOf(int qtKey)
 {
     switch (qtKey) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Backspace:
+        return 8;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return 9;
-    default: return 0;
+    case Qt::Key_Backtab:
+        return 9;
+    default:
+        return 0;
     }
 }
 }  // namespace
 
-TQtInputRouter::TQtInputRouter(TQtWidgetSet* widgetSet) : FSet(widgetSet)
+TQtInputRouter::TQtInputRouter(TQtWidgetSet* widgetSet)
+    : FSet(widgetSet)
 {
     qApp->installEventFilter(this);
 }
@@ -44,15 +50,22 @@ bool TQtInputRouter::eventFilter(QObject* watched, QEvent* event)
         return false;
     auto* widget = static_cast<QWidget*>(watched);
     switch (event->type()) {
-    case QEvent::KeyPress: return Key(widget, static_cast<QKeyEvent*>(event), true);
-    case QEvent::KeyRelease: return Key(widget, static_cast<QKeyEvent*>(event), false);
+    case QEvent::KeyPress:
+        return Key(widget, static_cast<QKeyEvent*>(event), true);
+    case QEvent::KeyRelease:
+        return Key(widget, static_cast<QKeyEvent*>(event), false);
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove: return Mouse(widget, static_cast<QMouseEvent*>(event));
-    case QEvent::FocusIn: FocusIn(widget); return false;
-    case QEvent::ContextMenu: return ContextMenu(widget, static_cast<QContextMenuEvent*>(event));
-    default: return false;
+    case QEvent::MouseMove:
+        return Mouse(widget, static_cast<QMouseEvent*>(event));
+    case QEvent::FocusIn:
+        FocusIn(widget);
+        return false;
+    case QEvent::ContextMenu:
+        return ContextMenu(widget, static_cast<QContextMenuEvent*>(event));
+    default:
+        return false;
     }
 }
 
@@ -101,7 +114,7 @@ bool TQtInputRouter::Key(QWidget* widget, QKeyEvent* event, bool press)
             if (Peer)
                 Peer->AfterKey();
         }
-    } after{guard};
+    } after {guard};
     if (vk) {
         control->UserKeyDown(vk, shift);
         if (gone())
@@ -149,15 +162,17 @@ bool TQtInputRouter::Mouse(QWidget* widget, QMouseEvent* event)
             peer->MouseDoubleClicked();
         break;
     case QEvent::MouseButtonRelease: {
-        const bool clicked = FPressed == peer && event->button() == Qt::LeftButton &&
-                             peer->Widget()->rect().contains(peer->Widget()->mapFromGlobal(event->globalPosition().toPoint()));
+        const bool clicked = FPressed == peer && event->button() == Qt::LeftButton
+            && peer->Widget()->rect().contains(peer->Widget()->mapFromGlobal(event->globalPosition().toPoint()));
         FPressed = nullptr;
         control->UserMouseUp(button, shift, at.x(), at.y());
         if (clicked && guard && guard->Control())
             peer->MouseClicked();
         break;
     }
-    default: control->UserMouseMove(shift, at.x(), at.y()); break;
+    default:
+        control->UserMouseMove(shift, at.x(), at.y());
+        break;
     }
     return !interactive;
 }

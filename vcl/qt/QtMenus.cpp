@@ -11,7 +11,12 @@ using TPath = QList<int>;
 
 class TMenuWatch : public TComponent {
 public:
-    explicit TMenuWatch(TMenu* menu) : TComponent(nullptr), FMenu(menu) { menu->FreeNotification(this); }
+    explicit TMenuWatch(TMenu* menu)
+        : TComponent(nullptr)
+        , FMenu(menu)
+    {
+        menu->FreeNotification(this);
+    }
     ~TMenuWatch() override
     {
         if (FMenu)
@@ -50,22 +55,38 @@ int QtKeyOf(uint16_t vk)
     if (vk >= VK_F1 && vk < VK_F1 + 24)
         return Qt::Key_F1 + (vk - VK_F1);
     switch (vk) {
-    case VK_BACK: return Qt::Key_Backspace;
-    case VK_TAB: return Qt::Key_Tab;
-    case VK_RETURN: return Qt::Key_Return;
-    case VK_ESCAPE: return Qt::Key_Escape;
-    case VK_SPACE: return Qt::Key_Space;
-    case VK_PRIOR: return Qt::Key_PageUp;
-    case VK_NEXT: return Qt::Key_PageDown;
-    case VK_END: return Qt::Key_End;
-    case VK_HOME: return Qt::Key_Home;
-    case VK_LEFT: return Qt::Key_Left;
-    case VK_UP: return Qt::Key_Up;
-    case VK_RIGHT: return Qt::Key_Right;
-    case VK_DOWN: return Qt::Key_Down;
-    case VK_INSERT: return Qt::Key_Insert;
-    case VK_DELETE: return Qt::Key_Delete;
-    default: return 0;
+    case VK_BACK:
+        return Qt::Key_Backspace;
+    case VK_TAB:
+        return Qt::Key_Tab;
+    case VK_RETURN:
+        return Qt::Key_Return;
+    case VK_ESCAPE:
+        return Qt::Key_Escape;
+    case VK_SPACE:
+        return Qt::Key_Space;
+    case VK_PRIOR:
+        return Qt::Key_PageUp;
+    case VK_NEXT:
+        return Qt::Key_PageDown;
+    case VK_END:
+        return Qt::Key_End;
+    case VK_HOME:
+        return Qt::Key_Home;
+    case VK_LEFT:
+        return Qt::Key_Left;
+    case VK_UP:
+        return Qt::Key_Up;
+    case VK_RIGHT:
+        return Qt::Key_Right;
+    case VK_DOWN:
+        return Qt::Key_Down;
+    case VK_INSERT:
+        return Qt::Key_Insert;
+    case VK_DELETE:
+        return Qt::Key_Delete;
+    default:
+        return 0;
     }
 }
 
@@ -91,7 +112,8 @@ void AddItems(QWidget* target, TMenuItem* parent, const TPath& path, const std::
             action = new QAction(item->Caption(), target);
             // Shown only: the model runs shortcuts itself, from the keys it is handed.
             if (item->ShortCut())
-                action->setText(item->Caption() + u'\t' + QtShortCut(item->ShortCut()).toString(QKeySequence::NativeText));
+                action->setText(
+                    item->Caption() + u'\t' + QtShortCut(item->ShortCut()).toString(QKeySequence::NativeText));
             action->setCheckable(item->Checked() || item->AutoCheck() || item->RadioItem());
             action->setChecked(item->Checked());
             QObject::connect(action, &QAction::triggered, action, [itemPath, menuNow] {

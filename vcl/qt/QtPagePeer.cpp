@@ -6,7 +6,9 @@
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
 
-TQtPageWidget::TQtPageWidget(QWidget* parent) : QWidget(parent), FTabBar(new QTabBar(this))
+TQtPageWidget::TQtPageWidget(QWidget* parent)
+    : QWidget(parent)
+    , FTabBar(new QTabBar(this))
 {
     FTabBar->setDrawBase(false);
     FTabBar->setExpanding(false);
@@ -42,11 +44,13 @@ void TQtPageWidget::paintEvent(QPaintEvent*)
     option.initFrom(this);
     option.shape = FTabBar->shape();
     option.tabBarSize = FTabBar->size();
-    option.rect = FBottom ? QRect(0, 0, width(), height() - kTabsHeight + 2) : QRect(0, kTabsHeight - 2, width(), height() - kTabsHeight + 2);
+    option.rect = FBottom ? QRect(0, 0, width(), height() - kTabsHeight + 2)
+                          : QRect(0, kTabsHeight - 2, width(), height() - kTabsHeight + 2);
     style()->drawPrimitive(QStyle::PE_FrameTabWidget, &option, &painter, this);
 }
 
-TQtPageControlPeer::TQtPageControlPeer(TPageControl* pages, QWidget* parent) : TQtPeer(pages, new TQtPageWidget(parent))
+TQtPageControlPeer::TQtPageControlPeer(TPageControl* pages, QWidget* parent)
+    : TQtPeer(pages, new TQtPageWidget(parent))
 {
     QObject::connect(PageWidget()->TabBar(), &QTabBar::currentChanged, this, [this](int index) {
         if (Applying() || index < 0)
@@ -85,8 +89,11 @@ void TQtPageControlPeer::Apply(TWidgetChange what)
         ApplyTabs();
         ApplyActivePage();
         return;
-    case TWidgetChange::ActivePage: ApplyActivePage(); return;
-    default: TQtPeer::Apply(what);
+    case TWidgetChange::ActivePage:
+        ApplyActivePage();
+        return;
+    default:
+        TQtPeer::Apply(what);
     }
 }
 
@@ -129,7 +136,9 @@ TKeyRoute TQtPageControlPeer::KeyRoute(int qtKey, Qt::KeyboardModifiers modifier
     case Qt::Key_Left:
     case Qt::Key_Right:
     case Qt::Key_Home:
-    case Qt::Key_End: return TKeyRoute::Qt;
-    default: return TQtPeer::KeyRoute(qtKey, modifiers);
+    case Qt::Key_End:
+        return TKeyRoute::Qt;
+    default:
+        return TQtPeer::KeyRoute(qtKey, modifiers);
     }
 }

@@ -32,8 +32,8 @@ public:
     void Apply(TWidgetChange what) override;
     TKeyRoute KeyRoute(int qtKey, Qt::KeyboardModifiers modifiers) const override;
     bool InteractiveMouse() const override { return true; }
-    void MouseClicked() override {}
-    void MouseDoubleClicked() override {}
+    void MouseClicked() override { }
+    void MouseDoubleClicked() override { }
 
 protected:
     void ApplyStyle() override;

@@ -3,7 +3,12 @@
 #include "vcl/qt/QtConvert.h"
 #include "vcl/qt/QtWidgetSet.h"
 
-TQtPeer::TQtPeer(TControl* control, QWidget* widget) : QObject(widget), FControl(control), FWidget(widget) {}
+TQtPeer::TQtPeer(TControl* control, QWidget* widget)
+    : QObject(widget)
+    , FControl(control)
+    , FWidget(widget)
+{
+}
 
 TQtPeer::~TQtPeer()
 {
@@ -15,11 +20,25 @@ void TQtPeer::Init()
 {
     TApplyScope scope(this);
     static const TWidgetChange kOrder[] = {
-        TWidgetChange::Style,     TWidgetChange::Menu,    TWidgetChange::Font,     TWidgetChange::Color,
-        TWidgetChange::Items,     TWidgetChange::Text,    TWidgetChange::ItemIndex, TWidgetChange::Checked,
-        TWidgetChange::ReadOnly,  TWidgetChange::Picture, TWidgetChange::Date,     TWidgetChange::Rows,
-        TWidgetChange::ActivePage, TWidgetChange::Hint,   TWidgetChange::Cursor,   TWidgetChange::Enabled,
-        TWidgetChange::Bounds,    TWidgetChange::Selection, TWidgetChange::Visible,
+        TWidgetChange::Style,
+        TWidgetChange::Menu,
+        TWidgetChange::Font,
+        TWidgetChange::Color,
+        TWidgetChange::Items,
+        TWidgetChange::Text,
+        TWidgetChange::ItemIndex,
+        TWidgetChange::Checked,
+        TWidgetChange::ReadOnly,
+        TWidgetChange::Picture,
+        TWidgetChange::Date,
+        TWidgetChange::Rows,
+        TWidgetChange::ActivePage,
+        TWidgetChange::Hint,
+        TWidgetChange::Cursor,
+        TWidgetChange::Enabled,
+        TWidgetChange::Bounds,
+        TWidgetChange::Selection,
+        TWidgetChange::Visible,
     };
     for (TWidgetChange what : kOrder)
         Apply(what);
@@ -31,19 +50,37 @@ void TQtPeer::Apply(TWidgetChange what)
         return;
     TApplyScope scope(this);
     switch (what) {
-    case TWidgetChange::Bounds: ApplyBounds(); break;
-    case TWidgetChange::Text: ApplyText(); break;
-    case TWidgetChange::Enabled: ApplyEnabled(); break;
-    case TWidgetChange::Visible: ApplyVisible(); break;
-    case TWidgetChange::Color: ApplyColor(); break;
-    case TWidgetChange::Font: ApplyFont(); break;
-    case TWidgetChange::Style: ApplyStyle(); break;
-    case TWidgetChange::Parent: ApplyParent(); break;
+    case TWidgetChange::Bounds:
+        ApplyBounds();
+        break;
+    case TWidgetChange::Text:
+        ApplyText();
+        break;
+    case TWidgetChange::Enabled:
+        ApplyEnabled();
+        break;
+    case TWidgetChange::Visible:
+        ApplyVisible();
+        break;
+    case TWidgetChange::Color:
+        ApplyColor();
+        break;
+    case TWidgetChange::Font:
+        ApplyFont();
+        break;
+    case TWidgetChange::Style:
+        ApplyStyle();
+        break;
+    case TWidgetChange::Parent:
+        ApplyParent();
+        break;
     case TWidgetChange::ZOrder:
         if (FControl->Parent())
             Restack(FControl->Parent());
         break;
-    case TWidgetChange::Focus: ApplyFocus(); break;
+    case TWidgetChange::Focus:
+        ApplyFocus();
+        break;
     case TWidgetChange::Hint: {
         // "short|long": the widget shows the short part.
         const String hint = FControl->Hint().section(u'|', 0, 0);
@@ -56,8 +93,11 @@ void TQtPeer::Apply(TWidgetChange what)
         else
             FWidget->setCursor(QtCursorShape(FControl->Cursor()));
         break;
-    case TWidgetChange::Repaint: FWidget->update(); break;
-    default: break;
+    case TWidgetChange::Repaint:
+        FWidget->update();
+        break;
+    default:
+        break;
     }
 }
 
@@ -136,8 +176,10 @@ TKeyRoute TQtPeer::KeyRoute(int qtKey, Qt::KeyboardModifiers) const
     case Qt::Key_Backtab:
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Escape: return TKeyRoute::Model;
-    default: return TKeyRoute::ModelThenQt;
+    case Qt::Key_Escape:
+        return TKeyRoute::Model;
+    default:
+        return TKeyRoute::ModelThenQt;
     }
 }
 

@@ -40,8 +40,8 @@ public:
     virtual bool TakesChar(char16_t c) const;
     // Tells the model what a key acts on (an edit's caret) before the key goes to it, and is told
     // when the model is done with it.
-    virtual void BeforeKey(int qtKey) {}
-    virtual void AfterKey() {}
+    virtual void BeforeKey(int qtKey) { }
+    virtual void AfterKey() { }
     // Mouse presses on the widget do something in Qt too (buttons, edits); otherwise the peer
     // takes them for the model alone.
     virtual bool InteractiveMouse() const { return false; }
@@ -49,7 +49,7 @@ public:
     virtual void MouseClicked();
     virtual void MouseDoubleClicked();
     // A control inside was placed anew (a scroll box sizes its content to them).
-    virtual void ChildPlaced() {}
+    virtual void ChildPlaced() { }
 
     // Puts the widgets of the parent's controls in the model's order, window controls above
     // graphic ones as the class library paints them.
@@ -58,18 +58,22 @@ public:
 protected:
     bool Applying() const { return FApplying > 0; }
     struct TApplyScope {
-        explicit TApplyScope(TQtPeer* peer) : Peer(peer) { ++Peer->FApplying; }
+        explicit TApplyScope(TQtPeer* peer)
+            : Peer(peer)
+        {
+            ++Peer->FApplying;
+        }
         ~TApplyScope() { --Peer->FApplying; }
         TQtPeer* Peer;
     };
 
     virtual void ApplyBounds();
-    virtual void ApplyText() {}
+    virtual void ApplyText() { }
     virtual void ApplyEnabled();
     virtual void ApplyVisible();
     virtual void ApplyColor();
     virtual void ApplyFont();
-    virtual void ApplyStyle() {}
+    virtual void ApplyStyle() { }
     virtual void ApplyParent();
     virtual void ApplyFocus();
     // The palette role the control's colour paints; NoRole keeps the parent's background.
@@ -87,8 +91,7 @@ private:
 
 // Runs a user's action on the peer's control; nothing when the model let go. An exception goes
 // to Application->HandleException.
-template <class F>
-void PeerAction(const TQtPeer* peer, F&& action)
+template <class F> void PeerAction(const TQtPeer* peer, F&& action)
 {
     if (TControl* control = peer->Control())
         RunUserAction(control, [&] { action(control); });

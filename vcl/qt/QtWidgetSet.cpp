@@ -22,7 +22,8 @@ namespace {
 TQtWidgetSet* gInstance = nullptr;
 }
 
-TQtWidgetSet::TQtWidgetSet() : FInput(std::make_unique<TQtInputRouter>(this))
+TQtWidgetSet::TQtWidgetSet()
+    : FInput(std::make_unique<TQtInputRouter>(this))
 {
     gInstance = this;
     // Forms released by a handler go once the loop that ran it is idle, as posted releases do.
@@ -151,7 +152,8 @@ void TQtWidgetSet::RunModal(TCustomForm* form)
     QEventLoop loop;
     FModalLoops.emplace_back(form, &loop);
     loop.exec(QEventLoop::DialogExec);
-    FModalLoops.erase(std::remove(FModalLoops.begin(), FModalLoops.end(), std::make_pair(form, &loop)), FModalLoops.end());
+    FModalLoops.erase(
+        std::remove(FModalLoops.begin(), FModalLoops.end(), std::make_pair(form, &loop)), FModalLoops.end());
 }
 
 void TQtWidgetSet::QuitModal(TCustomForm* form)
