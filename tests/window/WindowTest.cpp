@@ -1,7 +1,10 @@
 // The module's window on the Qt back-end, driven through its real widgets.
 #include "CGnLexar/CGnLexar.h"
 #include "lookup/DLLUFORM.h"
+#include "suite/comp/Uynavegador.h"
 #include "suite/comp/Ypfield.h"
+#include "db/DBCtrls.h"
+#include "vcl/HeadlessWidgetSet.h"
 #include "register/DGnLexar.h"
 #include "register/UGnLexar.h"
 #include "suite/comp/Usclientdataset.h"
@@ -113,5 +116,39 @@ TEST_F(WindowTest, ALookupOpensItsDialogAndAcceptsARow)
     EXPECT_EQ(DtmGnLexar->QryGnLexarCOD_TMAR->AsInteger(), 3);
     EXPECT_EQ(DtmGnLexar->QryGnLexarDtfDesTmar->AsString(), "Resolución");
     DtmGnLexar->QryGnLexar->Cancel();
+}
+// Types text into the widget of a data-aware edit, as a person does (accented letters sent one by one).
+void Teclear(TControl* control, const QString& text)
+{
+    QWidget* w = QtWidgetOf(control);
+    w->setFocus();
+    QApplication::processEvents();
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::KeyAction::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QTest::keyClick(w, Qt::Key_Tab);
+    QApplication::processEvents();
+}
+
+TEST_F(WindowTest, ANormTypedAndPostedWithTheNavigatorReachesTheDatabase)
+{
+    TFrmGnLexar* f = FrmGnLexar;
+    QTest::mouseClick(QtWidgetOf(f->YNvgdrFrm->Button(nbInsert)), Qt::LeftButton);
+    ASSERT_EQ(DtmGnLexar->QryGnLexar->State(), dsInsert);
+    Teclear(f->DBEdtCOD_TMAR, QStringLiteral("2"));
+    Teclear(f->DBEdtCLA_TMAR, QStringLiteral("1"));
+    Teclear(f->DBEdit6, QStringLiteral("Ministerio de Educación"));
+    Teclear(f->DBEdit1, QStringLiteral("115"));
+    Teclear(f->DBEdit2, QStringLiteral("08/02/1994"));
+    Teclear(f->DBEdtNomFluj, QStringLiteral("Ley general de educación"));
+    Teclear(f->DBEdtVIG_INIC, QStringLiteral("09/02/1994"));
+    EXPECT_EQ(DtmGnLexar->QryGnLexarDtfDesTmar->AsString(), "Decreto");
+    QTest::mouseClick(QtWidgetOf(f->YNvgdrFrm->Button(nbPost)), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(DtmGnLexar->QryGnLexar->State(), dsBrowse);
+    EXPECT_EQ(DtmGnLexar->QryGnLexar->ChangeCount(), 0);
+    EXPECT_EQ(DtmGnLexar->QryGnLexarRMT_MARC->AsInteger(), 5);
+    DtmGnLexar->QryGnLexar->Refresh();
+    EXPECT_TRUE(DtmGnLexar->QryGnLexar->Locate(QStringLiteral("NUM_MARC"), Variant(QStringLiteral("115"))));
+    EXPECT_EQ(DtmGnLexar->QryGnLexarDES_MARC->AsString(), "Ley general de educación");
 }
 }  // namespace
