@@ -6,6 +6,8 @@
 #include "db/DBCtrls.h"
 #include "vcl/HeadlessWidgetSet.h"
 #include "register/DGnLexar.h"
+#include "report/PDFExport.h"
+#include "report/Report.h"
 #include "register/UGnLexar.h"
 #include "suite/comp/Usclientdataset.h"
 #include "db/StdFields.h"
@@ -17,6 +19,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QSet>
 #include <QImage>
 #include <QLineEdit>
@@ -150,5 +153,20 @@ TEST_F(WindowTest, ANormTypedAndPostedWithTheNavigatorReachesTheDatabase)
     DtmGnLexar->QryGnLexar->Refresh();
     EXPECT_TRUE(DtmGnLexar->QryGnLexar->Locate(QStringLiteral("NUM_MARC"), Variant(QStringLiteral("115"))));
     EXPECT_EQ(DtmGnLexar->QryGnLexarDES_MARC->AsString(), "Ley general de educación");
+}
+}  // namespace
+
+namespace {
+TEST_F(WindowTest, TheNormsReportExportsToPdf)
+{
+    const QString dir = QString::fromLocal8Bit(qgetenv("LEYARIO_SCREENSHOTS"));
+    const QString file = (dir.isEmpty() ? QDir::tempPath() : dir) + QStringLiteral("/leyario-normas.pdf");
+    QFile::remove(file);
+    DtmGnLexar->frxPDFExport1->SetFileName(file);
+    DtmGnLexar->frxRGnLexar->PrepareReport(true);
+    DtmGnLexar->frxRGnLexar->Export(DtmGnLexar->frxPDFExport1);
+    QFile pdf(file);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5).startsWith("%PDF-"));
 }
 }  // namespace
