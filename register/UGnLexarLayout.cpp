@@ -63,6 +63,7 @@ TYnFecha* Fecha(TComponent* owner, TWinControl* parent, const char* name, int le
 {
     auto* f = NewControl<TYnFecha>(owner, parent, name, left, top, 28, 28);
     f->SetFlat(true);
+    f->SetNumGlyphs(2);
     f->SetDatField(QString::fromLatin1(field));
     f->SetDataSource(ds);
     return f;
@@ -160,6 +161,7 @@ void TFrmGnLexar::BuildLayout()
     ChkTipolo->SetTabOrder(1);
     BitBtnBuscar = NewControl<TBitBtn>(this, GroupBox1, "BitBtnBuscar", 191, 166, 85, 32);
     BitBtnBuscar->SetCaption(QStringLiteral("&Buscar"));
+    BitBtnBuscar->SetNumGlyphs(2);
     BitBtnBuscar->SetEnabled(false);
     BitBtnBuscar->SetTabOrder(2);
 
@@ -194,7 +196,6 @@ void TFrmGnLexar::BuildLayout()
     Descripcion(DBEdtDtfNomProg);
 
     PnlAjuntos = NewControl<TPanel>(this, tsD, "PnlAjuntos", 17, 303, 168, 58);
-    PnlAjuntos->SetBevelOuter(bvNone);
     PnlAjuntos->SetBevelInner(bvLowered);
     PnlAjuntos->SetTabOrder(16);
     Label9 = NewControl<TLabel>(this, PnlAjuntos, "Label9", 14, 15, 87, 28);
@@ -220,6 +221,7 @@ void TFrmGnLexar::BuildLayout()
 
     BitBtnLimpiar = NewControl<TBitBtn>(this, GroupBox1, "BitBtnLimpiar", 100, 166, 85, 32);
     BitBtnLimpiar->SetCaption(QStringLiteral("&Limpiar"));
+    BitBtnLimpiar->SetNumGlyphs(2);
     BitBtnLimpiar->SetEnabled(false);
     BitBtnLimpiar->SetTabOrder(3);
     PageControl1->SetActivePage(tsD);

@@ -3,6 +3,9 @@
 #include "db/DBCtrls.h"
 #include "suite/comp/Uadjbutton.h"
 #include "suite/comp/Uyelvandbgrid.h"
+#include "suite/comp/Ynfecha.h"
+#include "vcl/Buttons.h"
+#include "vcl/ExtCtrls.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/StdCtrls.h"
 
@@ -68,5 +71,32 @@ TEST_F(RegisterTest, TheRecordPageHoldsItsControlsInTabOrder)
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(f->DBGFrm->ColumnField(i)->FieldName(), columns[i]);
     EXPECT_EQ(f->DBGFrm->ColumnTitle(0), "Secuencial");
+}
+
+TEST_F(RegisterTest, DateButtonsSearchButtonsAndTheAttachmentsPanelKeepTheirLook)
+{
+    Abrir();
+    TFrmGnLexar* f = FrmGnLexar;
+    struct DateSpec {
+        TYnFecha* Button;
+        const char* Field;
+        int Left, Top;
+    };
+    for (const DateSpec& d : {DateSpec{f->YnFecha1, "FEC_MARC", 638, 64}, DateSpec{f->YnFecha2, "VIG_INIC", 95, 32},
+                              DateSpec{f->YnFecha3, "VIG_FINA", 216, 32}}) {
+        EXPECT_EQ(d.Button->DatField(), d.Field);
+        EXPECT_EQ(d.Button->DataSource(), f->dtsFrm) << d.Field;
+        EXPECT_EQ(d.Button->Left(), d.Left) << d.Field;
+        EXPECT_EQ(d.Button->Top(), d.Top) << d.Field;
+        EXPECT_EQ(d.Button->Width(), 28) << d.Field;
+        EXPECT_EQ(d.Button->Height(), 28) << d.Field;
+        EXPECT_TRUE(d.Button->Flat()) << d.Field;
+        EXPECT_EQ(d.Button->NumGlyphs(), 2) << d.Field;
+    }
+    EXPECT_EQ(f->BitBtnBuscar->NumGlyphs(), 2);
+    EXPECT_EQ(f->BitBtnLimpiar->NumGlyphs(), 2);
+    // Only the inner bevel is lowered; the outer one stays as a panel has it.
+    EXPECT_EQ(f->PnlAjuntos->BevelInner(), bvLowered);
+    EXPECT_EQ(f->PnlAjuntos->BevelOuter(), bvRaised);
 }
 }  // namespace

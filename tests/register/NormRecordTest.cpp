@@ -7,6 +7,64 @@
 namespace {
 const QChar CR(13);
 
+struct FieldRow {
+    const char* Name;
+    TFieldKind Kind;
+    TFieldType Type;
+    int Size;
+    bool Required;
+    const char* Label;
+};
+
+TEST_F(RegisterTest, TheRegisterHoldsItsTwentyFourFieldsInOrder)
+{
+    Abrir();
+    using enum TFieldType;
+    const FieldRow rows[] = {
+        {"ACT_USUA", fkData, ftString, 8, true, "Usuario"},
+        {"ACT_HORA", fkData, ftDateTime, 0, true, "Fecha"},
+        {"ACT_ESTA", fkData, ftFixedChar, 1, true, "Operación"},
+        {"CAS_CONT", fkData, ftInteger, 0, false, "Secuencial WorkFlow"},
+        {"COD_EMPR", fkData, ftSmallint, 0, true, "Empresa"},
+        {"RMT_MARC", fkData, ftInteger, 0, true, "Secuencial"},
+        {"DES_MARC", fkData, ftString, 60, true, "Descripción"},
+        {"NUM_MARC", fkData, ftString, 40, true, "Número"},
+        {"COD_TMAR", fkData, ftSmallint, 0, true, "Tipo"},
+        {"CLA_TMAR", fkData, ftSmallint, 0, true, "Clasificación"},
+        {"FEC_MARC", fkData, ftDateTime, 0, true, "Fecha"},
+        {"VIG_INIC", fkData, ftDateTime, 0, true, "Vigencia Inicial"},
+        {"VIG_FINA", fkData, ftDateTime, 0, false, "Vigencia Final"},
+        {"COD_MODU", fkData, ftSmallint, 0, false, "Módulo"},
+        {"COD_PROG", fkData, ftFixedChar, 8, false, "Tipología"},
+        {"MOD_MARC", fkData, ftString, 60, false, "Norma que lo modifica"},
+        {"OBS_ERVA", fkData, ftMemo, 0, false, "Observaciones"},
+        {"NOM_ENTI", fkData, ftString, 80, false, "Entidad"},
+        {"DtfNmbEmpresa", fkLookup, ftString, 100, false, "Nombre Empresa"},
+        {"DtfDesTmar", fkCalculated, ftString, 60, false, "Nombre Tipo"},
+        {"DtfDesClaTmar", fkCalculated, ftString, 60, false, "Nombre Clasificación"},
+        {"DtfNomModu", fkCalculated, ftString, 40, false, "Nombre Módulo"},
+        {"DtfNomProg", fkCalculated, ftString, 40, false, "Nombre Tipología"},
+        {"ADJ_GUID", fkData, ftString, 36, false, "ADJ_GUID"},
+    };
+    ASSERT_EQ(Lexar()->FieldCount(), int(std::size(rows)));
+    for (int i = 0; i < Lexar()->FieldCount(); ++i) {
+        const FieldRow& r = rows[i];
+        TField* f = Lexar()->Fields(i);
+        EXPECT_EQ(f->FieldName(), r.Name) << i;
+        EXPECT_EQ(f->FieldKind(), r.Kind) << r.Name;
+        EXPECT_EQ(f->DataType(), r.Type) << r.Name;
+        if (r.Size) {
+            EXPECT_EQ(f->Size(), r.Size) << r.Name;
+        }
+        EXPECT_EQ(f->Required(), r.Required) << r.Name;
+        EXPECT_EQ(f->DisplayLabel(), QString::fromUtf8(r.Label)) << r.Name;
+        EXPECT_EQ(f->Visible(), i != 23) << r.Name;
+        EXPECT_EQ(f->Origin(), i < 18 ? QString::fromLatin1(r.Name) : QString()) << r.Name;
+        const bool key = i == 4 || i == 5;
+        EXPECT_EQ(f->ProviderFlags(), key ? (pfInUpdate | pfInWhere | pfInKey) : DefaultProviderFlags) << r.Name;
+    }
+}
+
 TEST_F(RegisterTest, ANewRecordIsStampedAndFocusesTheTypeCode)
 {
     Abrir();
