@@ -26,6 +26,13 @@ bool Editando(TDataSet* ds)
 {
     return ds && (ds->State() == dsEdit || ds->State() == dsInsert);
 }
+
+// The norm types ("T") or classifications ("C") of the current company.
+String ConsultaTmarc(const String& tipo)
+{
+    return QStringLiteral(" SELECT COD_TMAR, DES_TMAR FROM GN_TMARC  WHERE COD_EMPR = ") + IntToStr(Application->Tag()) +
+           QStringLiteral("   AND TIP_OLOG = ") + QuotedStr(tipo);
+}
 }  // namespace
 
 TFrmGnLexar::TFrmGnLexar(TComponent* AOwner) : TfrmFormaMaestro(AOwner)
@@ -164,16 +171,12 @@ void TFrmGnLexar::dtsFrmStateChange(TObject* Sender)
 
 void TFrmGnLexar::YPFNmTmarcAssignSQL(TObject* Sender)
 {
-    As<TYPField>(Sender)->SQL()->SetText(QStringLiteral(" SELECT COD_TMAR, DES_TMAR FROM GN_TMARC  WHERE COD_EMPR = ") +
-                                         IntToStr(Application->Tag()) + QStringLiteral("   AND TIP_OLOG = ") +
-                                         QuotedStr(QStringLiteral("T")));
+    As<TYPField>(Sender)->SQL()->SetText(ConsultaTmarc(QStringLiteral("T")));
 }
 
 void TFrmGnLexar::YPFClaTmarAssignSQL(TObject* Sender)
 {
-    As<TYPField>(Sender)->SQL()->SetText(QStringLiteral(" SELECT COD_TMAR, DES_TMAR FROM GN_TMARC  WHERE COD_EMPR = ") +
-                                         IntToStr(Application->Tag()) + QStringLiteral("   AND TIP_OLOG = ") +
-                                         QuotedStr(QStringLiteral("C")));
+    As<TYPField>(Sender)->SQL()->SetText(ConsultaTmarc(QStringLiteral("C")));
 }
 
 void TFrmGnLexar::YPFNmTmarcClick(TObject*)

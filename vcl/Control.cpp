@@ -228,18 +228,19 @@ void TControl::SetText(const String& text)
 void TControl::SetColor(TColor color)
 {
     FParentColor = false;
-    if (color == FColor)
-        return;
-    FColor = color;
-    Changed(TWidgetChange::Color);
-    if (auto* w = dynamic_cast<TWinControl*>(this))
-        for (TControl* c : w->FControls)
-            c->ColorFromParent(color);
+    ApplyColor(color);
 }
 
 void TControl::ColorFromParent(TColor color)
 {
-    if (!FParentColor || color == FColor)
+    if (FParentColor)
+        ApplyColor(color);
+}
+
+// Stores the colour and hands it to the children that take their parent's.
+void TControl::ApplyColor(TColor color)
+{
+    if (color == FColor)
         return;
     FColor = color;
     Changed(TWidgetChange::Color);
@@ -291,18 +292,19 @@ void TControl::SetHint(const String& hint)
 void TControl::SetShowHint(bool value)
 {
     FParentShowHint = false;
-    if (value == FShowHint)
-        return;
-    FShowHint = value;
-    Changed(TWidgetChange::Hint);
-    if (auto* w = dynamic_cast<TWinControl*>(this))
-        for (TControl* c : w->FControls)
-            c->ShowHintFromParent(value);
+    ApplyShowHint(value);
 }
 
 void TControl::ShowHintFromParent(bool value)
 {
-    if (!FParentShowHint || value == FShowHint)
+    if (FParentShowHint)
+        ApplyShowHint(value);
+}
+
+// Stores the setting and hands it to the children that take their parent's.
+void TControl::ApplyShowHint(bool value)
+{
+    if (value == FShowHint)
         return;
     FShowHint = value;
     Changed(TWidgetChange::Hint);

@@ -167,6 +167,8 @@ private:
     void ColorFromParent(TColor color);
     void FontFromParent(const TFont& font);
     void ShowHintFromParent(bool value);
+    void ApplyColor(TColor color);
+    void ApplyShowHint(bool value);
     void FontChanged();
 
     TWinControl* FParent = nullptr;
