@@ -52,6 +52,47 @@ TEST_F(ModuleTest, AnOpenWhileOpenReplacesTheEarlierSet)
     EXPECT_EQ(Application->ComponentCount(), before + 4);
 }
 
+bool Alive(const TComponent* c)
+{
+    for (int i = 0; i < Application->ComponentCount(); ++i)
+        if (Application->Components(i) == c)
+            return true;
+    return false;
+}
+
+TEST_F(ModuleTest, AnotherModulesAttachmentsFormOutlivesThisModule)
+{
+    // Another module of the suite has made the shared form before this one opens...
+    Application->CreateForm(FrmGnArchi);
+    TFrmGnArchi* antes = FrmGnArchi;
+    const int before = Application->ComponentCount();
+    Module().Open(DemoParams());
+    EXPECT_TRUE(Alive(antes));
+    EXPECT_NE(FrmGnArchi, antes);  // the open takes the shared reference for its own form
+    EXPECT_TRUE(Alive(FrmGnArchi));
+    EXPECT_EQ(Application->ComponentCount(), before + 4);
+    Module().Open(DemoParams());  // an open while open replaces only this module's own set
+    EXPECT_TRUE(Alive(antes));
+    EXPECT_EQ(Application->ComponentCount(), before + 4);
+
+    // ...and another one takes the reference while this module is open.
+    Application->CreateForm(FrmGnArchi);
+    TFrmGnArchi* despues = FrmGnArchi;
+    Module().Close();
+    EXPECT_TRUE(Alive(antes));
+    EXPECT_TRUE(Alive(despues));
+    EXPECT_EQ(FrmGnArchi, despues);
+    EXPECT_EQ(Application->ComponentCount(), before + 1);
+
+    // A module that frees the form this module made leaves the close nothing to free twice.
+    Module().Open(DemoParams());
+    FreeAndNil(FrmGnArchi);
+    Module().Close();
+    EXPECT_EQ(Application->ComponentCount(), before + 1);
+    despues->Free();
+    antes->Free();
+}
+
 TEST_F(ModuleTest, ResizingReachesTheMainFormOnlyWhileOpen)
 {
     Module().Resize(800, 600);  // before any open: nothing happens
