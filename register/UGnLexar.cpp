@@ -87,7 +87,11 @@ void TFrmGnLexar::cmbEmpresaChange(TObject* Sender)
     gStTipoUsuario = args[2].AsString();
     gStCodiUsua = args[3].AsString();
 
-    llaves.SetCommaText(args[4].GetElement(0).AsString());
+    const Variant& respuesta = args[4].GetElement(0);
+    // Null is no text: the string conversion refuses it, and the change fails like a failed call.
+    if (respuesta.IsNull())
+        throw EVariantError(QStringLiteral("El servidor no devolvió las llaves de ayuda: la respuesta es Null."));
+    llaves.SetCommaText(respuesta.AsString());
     Variant arreglo = VarArrayCreate(0, llaves.Count() - 1);
     for (int i = 0; i < llaves.Count(); ++i)
         arreglo.PutElement(i, llaves.Strings(i));
