@@ -5,6 +5,7 @@
 #include "suite/comp/Ugnarchi.h"
 #include "vcl/Application.h"
 #include "vcl/Control.h"
+#include "vcl/HeadlessWidgetSet.h"
 
 namespace {
 const char* const kObjects[] = {"DtmGnLexar", "FrmGnLexar", "Captura"};
@@ -130,6 +131,33 @@ TEST_F(ModuleTest, ResizingReachesTheMainFormOnlyWhileOpen)
 }  // namespace
 
 namespace {
+TEST_F(ModuleTest, AUserCodeLongerThanTheAuditColumnIsRefusedAtOpen)
+{
+    THeadlessWidgetSet& headless = *DefaultHeadlessWidgetSet();
+    const int before = Application->ComponentCount();
+    TModuleOpenParams p = DemoParams();
+    p.Usuario = u"ABCDEFGH";  // the 8 characters of ACT_USUA: opens
+    EXPECT_NE(Module().Open(p), 0u);
+    Module().Close();
+
+    p.Usuario = u"ABCDEFGHI";
+    const int handles = headless.LiveHandleCount();
+    const int shown = headless.ShownFormCount();
+    try {
+        Module().Open(p);
+        ADD_FAILURE() << "the open went through";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(),
+            "El código de usuario \"ABCDEFGHI\" tiene 9 caracteres: el registro de normas admite "
+            "códigos de usuario de hasta 8 caracteres.");
+    }
+    EXPECT_EQ(MainForm(), nullptr);
+    EXPECT_EQ(headless.LiveHandleCount(), handles);  // no window was made, none shown
+    EXPECT_EQ(headless.ShownFormCount(), shown);
+    Module().Close();
+    EXPECT_EQ(Application->ComponentCount(), before);
+}
+
 TEST_F(ModuleTest, AFailingCreationLeavesWhatWasMadeForTheClose)
 {
     const int before = Application->ComponentCount();
