@@ -21,19 +21,52 @@ struct TOpenTexts {
     String Protocolo, Alias, Servidor, Usuario, Password, Empresa, Condiciones, Version;
 };
 
+// The attachments form that this module's open created. The shared reference FrmGnArchi may since
+// hold another module's form, which is that module's to free; and another module may free ours.
+class TArchiPropio : public TComponent {
+public:
+    explicit TArchiPropio(TFrmGnArchi* form) : TComponent(nullptr), FForm(form) { FreeNotification(form); }
+    TFrmGnArchi* Form() const { return FForm; }
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override
+    {
+        TComponent::Notification(AComponent, Operation);
+        if (Operation == TOperation::opRemove && AComponent == FForm)
+            FForm = nullptr;
+    }
+
+private:
+    TFrmGnArchi* FForm;
+};
+TArchiPropio* gArchiPropio = nullptr;
+
+void LiberarArchiPropio()
+{
+    TFrmGnArchi* form = gArchiPropio ? gArchiPropio->Form() : nullptr;
+    FreeAndNil(gArchiPropio);
+    if (!form)
+        return;
+    if (FrmGnArchi == form)
+        FrmGnArchi = nullptr;
+    form->Free();
+}
+
 void CrearFormas()
 {
     Application->CreateForm(DtmGnLexar);
     Application->CreateForm(FrmGnLexar);
     Application->CreateForm(FrmGnArchi);
+    gArchiPropio = new TArchiPropio(FrmGnArchi);
     Application->CreateForm(Captura);
     gFrmPrincipal = FrmGnLexar;
 }
 
 uintptr_t Abrir(const TOpenTexts& t)
 {
-    // A second open without a close would orphan the first set under Application.
-    if (DtmGnLexar || FrmGnLexar || FrmGnArchi || Captura)
+    // A second open without a close would orphan the first set under Application. Only this
+    // module's own objects count: the shared attachments form may belong to another module.
+    if (DtmGnLexar || FrmGnLexar || gArchiPropio || Captura)
         YOpUnLoadDll();
 
     gStParSrv = t.Servidor;
@@ -93,8 +126,7 @@ void YOpUnLoadDll(void)
         FreeAndNil(FrmGnLexar);
     }
     gFrmPrincipal = nullptr;
-    if (FrmGnArchi)
-        FreeAndNil(FrmGnArchi);
+    LiberarArchiPropio();
     if (Captura)
         FreeAndNil(Captura);
     if (DtmGnLexar)

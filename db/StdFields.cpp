@@ -57,6 +57,9 @@ Variant TStringField::ConvertText(const String& text) const
 {
     if (text.isEmpty())
         return Variant::Null();
+    // A calculated or lookup value is never stored: it keeps its whole text, whatever the size.
+    if (FieldKind() != fkData)
+        return Variant(text);
     if (Size() > 0 && text.size() > Size())
         throw EDatabaseError(
             QStringLiteral("Value '%1' is too long for field '%2' (%3)").arg(text, FieldName()).arg(Size()));

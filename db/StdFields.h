@@ -2,7 +2,9 @@
 // The field kinds by data type, and the factory that makes a dataset's own fields from its columns.
 #include "db/Field.h"
 
-// Text of at most Size characters; FixedChar for a CHAR column. Longer text is refused, never cut.
+// Text of at most Size characters; FixedChar for a CHAR column. Longer text written to a data field
+// is refused, never cut; a calculated or lookup field and the rows that come from the server are
+// not held to the size.
 class TStringField : public TField {
 public:
     explicit TStringField(TComponent* AOwner);

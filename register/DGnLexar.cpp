@@ -34,9 +34,15 @@ void TDtmGnLexar::QryGnLexarAfterInsert(TDataSet*)
 
 void TDtmGnLexar::QryGnLexarAfterEdit(TDataSet*)
 {
-    QryGnLexarACT_USUA->SetAsString(gStCodiUsua);
-    QryGnLexarACT_HORA->SetAsDateTime(Now());
-    QryGnLexarACT_ESTA->SetAsString(QStringLiteral("M"));
+    // An edit whose stamps cannot be set does not begin: posting it would keep the former stamps.
+    try {
+        QryGnLexarACT_USUA->SetAsString(gStCodiUsua);
+        QryGnLexarACT_HORA->SetAsDateTime(Now());
+        QryGnLexarACT_ESTA->SetAsString(QStringLiteral("M"));
+    } catch (...) {
+        QryGnLexar->Cancel();
+        throw;
+    }
 }
 
 void TDtmGnLexar::QryGnLexarBeforePost(TDataSet*)

@@ -51,7 +51,17 @@ void TFrmGnLexar::FormCreate(TObject* Sender)
     dtsFrm->SetDataSet(DtmGnLexar->QryGnLexar);
     gStNombProg = QStringLiteral("YGnLexar");
     TfrmFormaMaestro::FormCreate(Sender);
-    DtmGnLexar->gStCodiUsua = CodiUsua();
+    // Every insert and edit stamps the user code into ACT_USUA: a code that does not fit would
+    // stop them all, so such a user is refused before the window is handed to the host.
+    const String usuario = CodiUsua();
+    const int limite = DtmGnLexar->QryGnLexarACT_USUA->Size();
+    if (usuario.size() > limite)
+        throw Exception(QStringLiteral("El código de usuario \"%1\" tiene %2 caracteres: el registro de normas "
+                                       "admite códigos de usuario de hasta %3 caracteres.")
+                            .arg(usuario)
+                            .arg(usuario.size())
+                            .arg(limite));
+    DtmGnLexar->gStCodiUsua = usuario;
     PageControl1->SetActivePage(tsD);
     ZvAsignarRptPreview({DtmGnLexar});
 }
@@ -87,7 +97,11 @@ void TFrmGnLexar::cmbEmpresaChange(TObject* Sender)
     gStTipoUsuario = args[2].AsString();
     gStCodiUsua = args[3].AsString();
 
-    llaves.SetCommaText(args[4].GetElement(0).AsString());
+    const Variant& respuesta = args[4].GetElement(0);
+    // Null is no text: the string conversion refuses it, and the change fails like a failed call.
+    if (respuesta.IsNull())
+        throw EVariantError(QStringLiteral("El servidor no devolvió las llaves de ayuda: la respuesta es Null."));
+    llaves.SetCommaText(respuesta.AsString());
     Variant arreglo = VarArrayCreate(0, llaves.Count() - 1);
     for (int i = 0; i < llaves.Count(); ++i)
         arreglo.PutElement(i, llaves.Strings(i));

@@ -38,8 +38,17 @@ void TComponent::SetName(const String& name)
         return;
     if (FOwner && !name.isEmpty()) {
         TComponent* same = FOwner->FindComponent(name);
-        if (same && same != this)
-            throw EComponentError(QStringLiteral("A component named %1 already exists").arg(name));
+        if (same && same != this) {
+            // A second form or data module read from its stored layout takes Name_1, Name_2 ... as
+            // the class library's reader names it; any other clash is refused.
+            if (!FLoading || FOwner->FLoading)
+                throw EComponentError(QStringLiteral("A component named %1 already exists").arg(name));
+            int n = 1;
+            while (FOwner->FindComponent(QStringLiteral("%1_%2").arg(name).arg(n)))
+                ++n;
+            SetName(QStringLiteral("%1_%2").arg(name).arg(n));
+            return;
+        }
     }
     FName = name;
     if (gNameChangeHook && !name.isEmpty())

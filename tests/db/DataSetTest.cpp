@@ -246,6 +246,27 @@ TEST_F(NormsTest, TextConvertsToTheFieldTypeOrIsRefusedWhole)
     }
 }
 
+TEST_F(NormsTest, OnlyTextWrittenToADataFieldIsHeldToItsSize)
+{
+    // The server's first row holds a name longer than its field; the calculated field is shorter
+    // than what it computes.
+    server->Packets[QStringLiteral("DtsNorms")].Rows[0][2] = Variant("Alpha and more");
+    calc->SetSize(4);
+    ds->Open();
+    EXPECT_EQ(name->AsString(), QStringLiteral("Alpha and more"));
+    EXPECT_EQ(calc->AsString(), QStringLiteral("Alpha and more/10"));
+    ds->Next();
+    EXPECT_EQ(calc->AsString(), QStringLiteral("beta/20"));
+    ds->Prior();
+    ds->Edit();
+    code->SetAsInteger(11);
+    EXPECT_EQ(calc->AsString(), QStringLiteral("Alpha and more/11"));
+    EXPECT_THROW(name->SetAsString(QStringLiteral("123456789")), EDatabaseError);
+    EXPECT_EQ(name->AsString(), QStringLiteral("Alpha and more"));
+    ds->Post();
+    EXPECT_EQ(name->AsString(), QStringLiteral("Alpha and more"));
+}
+
 TEST_F(NormsTest, RequiredFieldsAreCheckedAfterBeforePost)
 {
     ds->Open();

@@ -77,6 +77,24 @@ TEST_F(ModuleTest, LongExtraConditionsAreSplitInFull)
     EXPECT_EQ(gStParHpv, "ANDlast");
 }
 
+TEST_F(ModuleTest, AHugeMixedTextIsSplitWholeWithItsFirstCondition)
+{
+    // Words, quoted phrases, tabs inside words and a condition in every group, 400,000 characters and more.
+    std::u16string text = u"  ";
+    const int groups = 25000;
+    for (int i = 0; i < groups; ++i)
+        text += u"w\tx \"q  r\"   AND" + std::u16string(1, char16_t(u'a' + i % 26)) + u" ";
+    TModuleOpenParams p = DemoParams();
+    p.Condiciones = text;
+    ASSERT_GT(text.size(), 400000u);
+    Module().Open(p);
+    ASSERT_EQ(gSlParams->Count(), 2 * groups);
+    EXPECT_EQ(gSlParams->Strings(0), "w\tx");
+    EXPECT_EQ(gSlParams->Strings(1), "q  r");
+    EXPECT_EQ(gSlParams->Strings(2 * groups - 1), "q  r");
+    EXPECT_EQ(gStParHpv, "ANDa");
+}
+
 struct VersionCase {
     const char16_t* Text;
     const char* Version;

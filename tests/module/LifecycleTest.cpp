@@ -5,6 +5,7 @@
 #include "suite/comp/Ugnarchi.h"
 #include "vcl/Application.h"
 #include "vcl/Control.h"
+#include "vcl/HeadlessWidgetSet.h"
 
 namespace {
 const char* const kObjects[] = {"DtmGnLexar", "FrmGnLexar", "Captura"};
@@ -52,6 +53,47 @@ TEST_F(ModuleTest, AnOpenWhileOpenReplacesTheEarlierSet)
     EXPECT_EQ(Application->ComponentCount(), before + 4);
 }
 
+bool Alive(const TComponent* c)
+{
+    for (int i = 0; i < Application->ComponentCount(); ++i)
+        if (Application->Components(i) == c)
+            return true;
+    return false;
+}
+
+TEST_F(ModuleTest, AnotherModulesAttachmentsFormOutlivesThisModule)
+{
+    // Another module of the suite has made the shared form before this one opens...
+    Application->CreateForm(FrmGnArchi);
+    TFrmGnArchi* antes = FrmGnArchi;
+    const int before = Application->ComponentCount();
+    Module().Open(DemoParams());
+    EXPECT_TRUE(Alive(antes));
+    EXPECT_NE(FrmGnArchi, antes);  // the open takes the shared reference for its own form
+    EXPECT_TRUE(Alive(FrmGnArchi));
+    EXPECT_EQ(Application->ComponentCount(), before + 4);
+    Module().Open(DemoParams());  // an open while open replaces only this module's own set
+    EXPECT_TRUE(Alive(antes));
+    EXPECT_EQ(Application->ComponentCount(), before + 4);
+
+    // ...and another one takes the reference while this module is open.
+    Application->CreateForm(FrmGnArchi);
+    TFrmGnArchi* despues = FrmGnArchi;
+    Module().Close();
+    EXPECT_TRUE(Alive(antes));
+    EXPECT_TRUE(Alive(despues));
+    EXPECT_EQ(FrmGnArchi, despues);
+    EXPECT_EQ(Application->ComponentCount(), before + 1);
+
+    // A module that frees the form this module made leaves the close nothing to free twice.
+    Module().Open(DemoParams());
+    FreeAndNil(FrmGnArchi);
+    Module().Close();
+    EXPECT_EQ(Application->ComponentCount(), before + 1);
+    despues->Free();
+    antes->Free();
+}
+
 TEST_F(ModuleTest, ResizingReachesTheMainFormOnlyWhileOpen)
 {
     Module().Resize(800, 600);  // before any open: nothing happens
@@ -89,6 +131,33 @@ TEST_F(ModuleTest, ResizingReachesTheMainFormOnlyWhileOpen)
 }  // namespace
 
 namespace {
+TEST_F(ModuleTest, AUserCodeLongerThanTheAuditColumnIsRefusedAtOpen)
+{
+    THeadlessWidgetSet& headless = *DefaultHeadlessWidgetSet();
+    const int before = Application->ComponentCount();
+    TModuleOpenParams p = DemoParams();
+    p.Usuario = u"ABCDEFGH";  // the 8 characters of ACT_USUA: opens
+    EXPECT_NE(Module().Open(p), 0u);
+    Module().Close();
+
+    p.Usuario = u"ABCDEFGHI";
+    const int handles = headless.LiveHandleCount();
+    const int shown = headless.ShownFormCount();
+    try {
+        Module().Open(p);
+        ADD_FAILURE() << "the open went through";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(),
+            "El código de usuario \"ABCDEFGHI\" tiene 9 caracteres: el registro de normas admite "
+            "códigos de usuario de hasta 8 caracteres.");
+    }
+    EXPECT_EQ(MainForm(), nullptr);
+    EXPECT_EQ(headless.LiveHandleCount(), handles);  // no window was made, none shown
+    EXPECT_EQ(headless.ShownFormCount(), shown);
+    Module().Close();
+    EXPECT_EQ(Application->ComponentCount(), before);
+}
+
 TEST_F(ModuleTest, AFailingCreationLeavesWhatWasMadeForTheClose)
 {
     const int before = Application->ComponentCount();

@@ -1,7 +1,10 @@
 #include "RegisterFixture.h"
 
+#include "db/DBCtrls.h"
+#include "suite/comp/Uynavegador.h"
 #include "vcl/Application.h"
 #include "vcl/HeadlessWidgetSet.h"
+#include "vcl/Simulate.h"
 
 namespace {
 struct CodeCase {
@@ -92,5 +95,70 @@ TEST_F(RegisterTest, ACompanyWithoutGeneralParametersIsReported)
     EXPECT_TRUE(DtmGnLexar->QryGnPayel->Active());
     EXPECT_TRUE(DtmGnLexar->QryGnPayel->IsEmpty());
     EXPECT_EQ(Application->Tag(), 3);
+}
+}  // namespace
+
+namespace {
+String Largo(const char* inicio, int largo)
+{
+    String s = QString::fromUtf8(inicio);
+    while (s.size() < largo)
+        s += QStringLiteral(" abcdefghij").left(largo - s.size());
+    return s;
+}
+
+// Another program wrote names and texts longer than the module's fields straight into the database;
+// SQLite keeps them whole. The first norm carries them, and so does the one the navigator moves to.
+TEST_F(RegisterTest, TextsFromTheServerLongerThanTheirFieldsOpenAndShowWhole)
+{
+    TBaseArchivo base;
+    const String tipo = Largo("Ley", 75), clase = Largo("Comercial", 70), modulo = Largo("General", 55),
+                 programa = Largo("Marco Normativo", 52), empresa = Largo("Empresa", 130),
+                 decreto = Largo("Decreto", 61), descripcion = Largo("Decreto Único", 90),
+                 entidad = Largo("Ministerio", 99);
+    base.Ejecutar(
+        QStringLiteral("UPDATE GN_TMARC SET DES_TMAR = '%1' WHERE COD_EMPR = 1 AND COD_TMAR = 1 AND TIP_OLOG = 'T';"
+                       "UPDATE GN_TMARC SET DES_TMAR = '%2' WHERE COD_EMPR = 1 AND COD_TMAR = 3 AND TIP_OLOG = 'C';"
+                       "UPDATE GN_TMARC SET DES_TMAR = '%3' WHERE COD_EMPR = 1 AND COD_TMAR = 2 AND TIP_OLOG = 'T';")
+            .arg(tipo, clase, decreto));
+    base.Ejecutar(
+        QStringLiteral("UPDATE GN_MODUL SET NOM_MODU = '%1' WHERE COD_MODU = 1;"
+                       "UPDATE GN_PROGR SET NOM_PROG = '%2' WHERE COD_PROG = 'YGnLexar';"
+                       "UPDATE GN_EMPRE SET NOM_EMPR = '%3' WHERE COD_EMPR = 1;"
+                       "UPDATE GN_LEXAR SET DES_MARC = '%4', NOM_ENTI = '%5' WHERE COD_EMPR = 1 AND RMT_MARC = 2;")
+            .arg(modulo, programa, empresa, descripcion, entidad));
+
+    Abrir(u"1", base.Ruta());
+    EXPECT_TRUE(Headless().Messages().empty()) << Headless().Messages()[0].Text.toStdString();
+    ASSERT_TRUE(Lexar()->Active());
+    EXPECT_EQ(Lexar()->RecordCount(), 4);
+    ASSERT_EQ(F("RMT_MARC")->AsInteger(), 1);
+    const std::pair<TDBEdit*, String> primera[]
+        = {{FrmGnLexar->DBEdtDesCodMarc, tipo}, {FrmGnLexar->DBEdtDesClaMarc, clase},
+            {FrmGnLexar->DBEdtDtfNomModu, modulo}, {FrmGnLexar->DBEdtDtfNomProg, programa}};
+    for (const auto& [edit, texto] : primera) {
+        EXPECT_EQ(Trim(edit->Field()->AsString()), texto) << edit->Name().toStdString();
+        EXPECT_EQ(Trim(edit->Text()), texto) << edit->Name().toStdString();
+    }
+    EXPECT_EQ(F("DtfNmbEmpresa")->AsString(), empresa);
+
+    Simulate::Click(FrmGnLexar->YNvgdrFrm->Button(nbNext));
+    EXPECT_TRUE(Headless().Messages().empty());
+    ASSERT_EQ(F("RMT_MARC")->AsInteger(), 2);
+    EXPECT_EQ(FrmGnLexar->DBEdtDesCodMarc->Text(), decreto);
+    EXPECT_EQ(FrmGnLexar->DBEdtNomFluj->Text(), descripcion);
+    EXPECT_EQ(FrmGnLexar->DBEdit6->Text(), entidad);
+
+    // The user may save the norm; only what is typed is held to the field's size.
+    Simulate::Type(FrmGnLexar->DBEdit3, QStringLiteral("Ley 2"));
+    Simulate::Click(FrmGnLexar->YNvgdrFrm->Button(nbPost));
+    EXPECT_TRUE(Headless().Messages().empty());
+    EXPECT_EQ(base.Texto(QStringLiteral("SELECT MOD_MARC || '|' || DES_MARC || '|' || NOM_ENTI FROM GN_LEXAR "
+                                        "WHERE COD_EMPR = 1 AND RMT_MARC = 2")),
+        QStringLiteral("Ley 2|") + descripcion + u'|' + entidad);
+    Lexar()->Edit();
+    EXPECT_NE(Error([&] { F("DES_MARC")->SetText(Largo("Nueva", 61)); }), "");
+    EXPECT_EQ(F("DES_MARC")->AsString(), descripcion);
+    Lexar()->Cancel();
 }
 }  // namespace

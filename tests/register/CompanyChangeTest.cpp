@@ -16,7 +16,7 @@ namespace {
 struct THelpCallControl {
     std::vector<std::vector<Variant>> Calls;
     bool Fail = false;
-    std::optional<String> Reply;
+    std::optional<Variant> Reply;
     std::optional<String> UserType;
     std::optional<String> UserCode;
 } gControl;
@@ -144,6 +144,18 @@ TEST_P(ReplyTest, TheReplyIsSplitByTheCommaTextRule)
 INSTANTIATE_TEST_SUITE_P(Replies, ReplyTest,
                          ::testing::Values(ReplyCase{"k1 k2,\"k 3\",,k5", {"k1", "k2", "k 3", ""}},
                                            ReplyCase{"", {"", "", "", ""}}));
+
+TEST_F(CompanyChangeTest, ANullReplyIsAFailedCall)
+{
+    Abrir();
+    gControl.Reply = Variant::Null();
+    Elegir(3);  // a company without general parameters: reopening them would say so
+    ASSERT_EQ(Headless().Messages().size(), 1u);
+    EXPECT_EQ(Headless().Messages()[0].Text, "El servidor no devolvió las llaves de ayuda: la respuesta es Null.");
+    EXPECT_EQ(Ayuda()->HelpKeyOf(FrmGnLexar->lblCodProtSM), "ayuda/general/tipos_marco.htm");  // those of the start
+    EXPECT_FALSE(DtmGnLexar->QryGnPayel->IsEmpty());
+    EXPECT_EQ(DtmGnLexar->QryGnPayel->Params().ParamByName(QStringLiteral("P_COD_EMPR"))->AsInteger(), 1);
+}
 
 TEST_F(CompanyChangeTest, AFailedCallInstallsNothingAndKeepsTheGeneralParameters)
 {

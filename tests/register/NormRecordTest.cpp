@@ -1,8 +1,10 @@
 #include "RegisterFixture.h"
 
-#include "vcl/Application.h"
 #include "db/DBCtrls.h"
+#include "suite/comp/Uynavegador.h"
+#include "vcl/Application.h"
 #include "vcl/Forms.h"
+#include "vcl/Simulate.h"
 
 namespace {
 const QChar CR(13);
@@ -179,5 +181,46 @@ TEST_F(RegisterTest, EditingStampsAtOnceAndCancelRestores)
     EXPECT_EQ(F("ACT_USUA")->AsString(), usuario);
     EXPECT_EQ(F("ACT_HORA")->AsDateTime(), hora);
     EXPECT_EQ(F("ACT_ESTA")->AsString(), "A");
+}
+}  // namespace
+
+namespace {
+// Stamps that cannot be set (a user code the server wrote back longer than ACT_USUA) stop the
+// insert or the edit before it begins, whichever way the user starts it.
+TEST_F(RegisterTest, StampsThatDoNotFitLeaveTheRegisterInBrowse)
+{
+    TBaseArchivo base;
+    Abrir(u"1", base.Ruta());
+    const String guardado
+        = QStringLiteral("SELECT DES_MARC || '|' || ACT_USUA || '|' || ACT_HORA || '|' || ACT_ESTA FROM GN_LEXAR "
+                         "WHERE COD_EMPR = 1 AND RMT_MARC = 1");
+    const String antes = base.Texto(guardado);
+    const String hora = F("ACT_HORA")->AsString();
+    DtmGnLexar->gStCodiUsua = QStringLiteral("USUARIO.LARGO");
+    const String mensaje = Error([&] { F("ACT_USUA")->ConvertText(DtmGnLexar->gStCodiUsua); });
+    ASSERT_NE(mensaje, "");
+    TYNavegador* nav = FrmGnLexar->YNvgdrFrm;
+    const std::vector<std::function<void()>> acciones = {
+        [&] { Simulate::Click(nav->Button(nbEdit)); },
+        [&] { Simulate::Click(nav->Button(nbInsert)); },
+        [&] { Simulate::Type(FrmGnLexar->DBEdtNomFluj, QStringLiteral("x")); },
+    };
+    for (size_t i = 0; i < acciones.size(); ++i) {
+        Headless().ClearMessages();
+        acciones[i]();
+        EXPECT_EQ(Lexar()->State(), dsBrowse) << i;
+        ASSERT_EQ(Headless().Messages().size(), 1u) << i;
+        EXPECT_EQ(Headless().Messages()[0].Text, mensaje) << i;
+        EXPECT_EQ(F("RMT_MARC")->AsInteger(), 1) << i;
+        EXPECT_EQ(F("ACT_USUA")->AsString(), "ADMIN") << i;
+        EXPECT_EQ(F("ACT_HORA")->AsString(), hora) << i;
+        EXPECT_EQ(F("ACT_ESTA")->AsString(), "A") << i;
+        EXPECT_EQ(FrmGnLexar->DBEdtNomFluj->Text(), "Protección de datos personales") << i;
+        // Nothing the user does next can save the record under its former stamps.
+        Simulate::Type(FrmGnLexar->DBEdtNomFluj, QStringLiteral("y"));
+        Simulate::Click(nav->Button(nbPost));
+        EXPECT_EQ(Lexar()->ChangeCount(), 0) << i;
+        EXPECT_EQ(base.Texto(guardado), antes) << i;
+    }
 }
 }  // namespace

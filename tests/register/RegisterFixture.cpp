@@ -1,7 +1,47 @@
 #include "RegisterFixture.h"
 
+#include "appserver/GnLexarServer.h"
 #include "vcl/Application.h"
 #include "vcl/WidgetSet.h"
+
+#include <sqlite3.h>
+
+TBaseArchivo::TBaseArchivo()
+    : FRuta(FCarpeta.filePath(QStringLiteral("normas.sqlite")))
+{
+    TServerConnectParams params;
+    params.Protocol = QStringLiteral("sqlite");
+    params.Server = FRuta;
+    CreateGnLexarServer(params);  // a new file gets the schema and the demo data
+    if (sqlite3_open_v2(FRuta.toUtf8().constData(), &FDb, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        ADD_FAILURE() << "cannot open " << FRuta.toStdString();
+}
+
+TBaseArchivo::~TBaseArchivo()
+{
+    sqlite3_close(FDb);
+}
+
+void TBaseArchivo::Ejecutar(const String& sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(FDb, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK)
+        ADD_FAILURE() << sql.toStdString() << ": " << (error ? error : "");
+    sqlite3_free(error);
+}
+
+String TBaseArchivo::Texto(const String& sql)
+{
+    sqlite3_stmt* stmt = nullptr;
+    String out;
+    if (sqlite3_prepare_v2(FDb, sql.toUtf8().constData(), -1, &stmt, nullptr) == SQLITE_OK
+        && sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_type(stmt, 0) != SQLITE_NULL)
+        out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    else if (!stmt)
+        ADD_FAILURE() << sql.toStdString() << ": " << sqlite3_errmsg(FDb);
+    sqlite3_finalize(stmt);
+    return out;
+}
 
 void RegisterTest::SetUp()
 {
@@ -13,9 +53,10 @@ void RegisterTest::TearDown()
     YOpUnLoadDll();
 }
 
-void RegisterTest::Abrir(const char16_t* empresa)
+void RegisterTest::Abrir(const char16_t* empresa, const std::u16string& servidor)
 {
-    ASSERT_NE(YOpLoadDllW(0, u"sqlite", u"", u":memory:", u"ADMIN", u"clave", empresa, u"", u"1.0;2026-12-27"), 0u);
+    ASSERT_NE(
+        YOpLoadDllW(0, u"sqlite", u"", servidor.c_str(), u"ADMIN", u"clave", empresa, u"", u"1.0;2026-12-27"), 0u);
     FrmGnLexar->Show();
 }
 

@@ -9,15 +9,39 @@
 #include "suite/comp/Usclientdataset.h"
 #include "vcl/HeadlessWidgetSet.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+struct sqlite3;
+
+// A database file of the test's own, made with the schema and the demo data, and a connection of
+// its own to it: what it reads is what is stored, not what the module holds.
+class TBaseArchivo {
+public:
+    TBaseArchivo();
+    ~TBaseArchivo();
+    TBaseArchivo(const TBaseArchivo&) = delete;
+    TBaseArchivo& operator=(const TBaseArchivo&) = delete;
+
+    std::u16string Ruta() const { return FRuta.toStdU16String(); }
+    // Runs a statement straight on the file, with no server in between.
+    void Ejecutar(const String& sql);
+    // The first column of the first row, as text; empty for null.
+    String Texto(const String& sql);
+
+private:
+    QTemporaryDir FCarpeta;
+    String FRuta;
+    sqlite3* FDb = nullptr;
+};
 
 class RegisterTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Opens with the given company (as the host passes it).
-    void Abrir(const char16_t* empresa = u"1");
+    // Opens with the given company (as the host passes it), on the demo database in memory or on a file.
+    void Abrir(const char16_t* empresa = u"1", const std::u16string& servidor = u":memory:");
     SClientDataSet* Lexar() const { return DtmGnLexar->QryGnLexar; }
     TField* F(const char* name) const { return Lexar()->FieldByName(QString::fromLatin1(name)); }
     // The text of the exception that running fn raises, or "" when it raises none.

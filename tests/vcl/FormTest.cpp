@@ -281,3 +281,20 @@ TEST_F(FormTest, LayoutLoadedThroughCreateFormSettlesBeforeOnCreate)
     EXPECT_EQ(direct->Lower->Top(), 40);
     direct->Free();
 }
+
+TEST_F(FormTest, AFurtherLoadedFormOfTheSameNameTakesANumberedOne)
+{
+    TComponent owner(nullptr);
+    auto* first = ConstructLoaded<TLoadedForm>(&owner);
+    auto* second = ConstructLoaded<TLoadedForm>(&owner);
+    auto* third = ConstructLoaded<TLoadedForm>(&owner);
+    EXPECT_EQ(first->Name(), "FrmCargada");
+    EXPECT_EQ(second->Name(), "FrmCargada_1");
+    EXPECT_EQ(third->Name(), "FrmCargada_2");
+    // Inside each form its own components keep their names; a clash there is still refused.
+    EXPECT_EQ(second->X->Name(), "X");
+    EXPECT_THROW(second->Y->SetName("X"), EComponentError);
+    // A form made at run time has no stored name to number.
+    auto* plain = new TForm(&owner);
+    EXPECT_THROW(plain->SetName("FrmCargada"), EComponentError);
+}
