@@ -16,8 +16,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Opens with the given company (as the host passes it).
-    void Abrir(const char16_t* empresa = u"1");
+    // Opens with the given company (as the host passes it), on a database in memory or in a file.
+    void Abrir(const char16_t* empresa = u"1", const String& servidor = QStringLiteral(":memory:"));
     SClientDataSet* Lexar() const { return DtmGnLexar->QryGnLexar; }
     TField* F(const char* name) const { return Lexar()->FieldByName(QString::fromLatin1(name)); }
     // The text of the exception that running fn raises, or "" when it raises none.
@@ -25,4 +25,6 @@ protected:
     // A new norm with every required field the user types filled in.
     void NuevaNormaCompleta();
     THeadlessWidgetSet& Headless() const;
+    // Presses a lookup button and, in its dialog, accepts the row whose column holds the value.
+    void ElegirEnLookup(TControl* boton, const char* columna, int valor);
 };
