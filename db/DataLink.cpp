@@ -134,7 +134,10 @@ void TFieldDataLink::LayoutChanged()
 
 void TFieldDataLink::RecordChanged(TField* field)
 {
-    if (field && field != FField)
+    // A calculated or lookup field hangs on the data fields of its record, which the dataset has computed
+    // again by the time a change of one of them is told.
+    const bool derived = FField && FField->FieldKind() != fkData && field && field->FieldKind() == fkData;
+    if (field && field != FField && !derived)
         return;
     if (OnDataChange)
         OnDataChange(FControl);

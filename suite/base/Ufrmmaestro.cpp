@@ -10,6 +10,60 @@
 #include "suite/comp/Yncmcod.h"
 #include "suite/comp/Ynotas.h"
 #include "vcl/Application.h"
+#include "vcl/Dialogs.h"
+
+#include <memory>
+#include <utility>
+
+namespace {
+bool Editando(const TDataSet* ds)
+{
+    return ds && (ds->State() == dsEdit || ds->State() == dsInsert);
+}
+
+// Runs the handler the dataset had first, then ours, so that the module's own handlers keep working.
+void Encadenar(TDataSetNotifyEvent& evento, std::function<void(TDataSet*)> propio)
+{
+    evento = [previo = std::move(evento), propio = std::move(propio)](TDataSet* ds) {
+        if (previo)
+            previo(ds);
+        propio(ds);
+    };
+}
+
+// Every post and every delete reaches the server at once, whatever caused it. While the server refuses a
+// change, the register does not move off it: each move tries the change again and stops with the server's
+// message. A delete stays free to go, since it replaces what the server refused about that record.
+void AplicarAlGrabar(TClientDataSet* cds)
+{
+    struct TEstado {
+        bool Borrando = false;
+        bool LimpioAlBorrar = false;
+    };
+    auto estado = std::make_shared<TEstado>();
+    Encadenar(cds->AfterPost, [cds](TDataSet*) { cds->ApplyUpdates(0); });
+    Encadenar(cds->BeforeDelete, [cds, estado](TDataSet*) {
+        estado->Borrando = true;
+        estado->LimpioAlBorrar = cds->ChangeCount() == 0;
+    });
+    Encadenar(cds->AfterDelete, [cds, estado](TDataSet*) {
+        try {
+            cds->ApplyUpdates(0);
+        } catch (...) {
+            // The server kept the record: show it again, unless other refused changes share the log.
+            if (estado->LimpioAlBorrar)
+                cds->CancelUpdates();
+            throw;
+        }
+    });
+    Encadenar(cds->BeforeScroll, [cds, estado](TDataSet*) {
+        if (std::exchange(estado->Borrando, false))
+            return;
+        if (cds->State() == dsBrowse && cds->ChangeCount() > 0)
+            cds->ApplyUpdates(0);
+    });
+}
+}  // namespace
 
 TfrmFormaMaestro::TfrmFormaMaestro(TComponent* AOwner) : TForm(AOwner)
 {
@@ -54,6 +108,16 @@ void TfrmFormaMaestro::CargarEmpresas()
     cmbEmpresa->SetItemIndex(elegida >= 0 ? elegida : (cmbEmpresa->Items()->Count() > 0 ? 0 : -1));
 }
 
+void TfrmFormaMaestro::VigilarRegistro()
+{
+    TDataSet* registro = dtsFrm->DataSet();
+    if (registro == FRegistroVigilado)
+        return;
+    FRegistroVigilado = registro;
+    if (auto* cds = dynamic_cast<TClientDataSet*>(registro))
+        AplicarAlGrabar(cds);
+}
+
 void TfrmFormaMaestro::AbrirRegistro()
 {
     auto* registro = dynamic_cast<SClientDataSet*>(dtsFrm->DataSet());
@@ -85,9 +149,10 @@ void TfrmFormaMaestro::FormCreate(TObject* Sender)
     CargarEmpresas();
     NotasYelvan->SetRemoteServer(DCOMCnction);
     NotasYelvan->SetPrograma(gStNombProg);
+    VigilarRegistro();
     // A company without everything it needs is reported, not a reason to refuse the window.
     try {
-        cmbEmpresaChange(cmbEmpresa);
+        CambiarEmpresa(cmbEmpresa);
     } catch (...) {
         Application->HandleException(this);
     }
@@ -97,10 +162,62 @@ void TfrmFormaMaestro::cmbEmpresaChange(TObject* Sender)
 {
     const String codigo = cmbEmpresa->Codigo();
     Application->SetTag(codigo.isEmpty() ? 0 : StrToInt(codigo));
+    FEmpresaActual = codigo;
     NotasYelvan->SetEmpresa(static_cast<int>(Application->Tag()));
     if (CdsGnEmpre->Active())
         CdsGnEmpre->Locate(QStringLiteral("COD_EMPR"), Variant(static_cast<int32_t>(Application->Tag())), 0);
     AbrirRegistro();
+}
+
+void TfrmFormaMaestro::CambiarEmpresa(TObject* Sender)
+{
+    FEmpresaLista = false;
+    cmbEmpresaChange(Sender);
+    FEmpresaLista = true;
+}
+
+void TfrmFormaMaestro::cmbEmpresaClick(TObject* Sender)
+{
+    // The company in place stays as it is; one whose change failed part-way is tried again.
+    if (cmbEmpresa->Codigo() == FEmpresaActual && FEmpresaLista)
+        return;
+    bool seguir = false;
+    try {
+        seguir = ResolverCambios();
+    } catch (...) {
+        cmbEmpresa->SetCodigo(FEmpresaActual);
+        throw;
+    }
+    if (!seguir) {
+        cmbEmpresa->SetCodigo(FEmpresaActual);
+        return;
+    }
+    CambiarEmpresa(Sender);
+}
+
+bool TfrmFormaMaestro::ResolverCambios()
+{
+    TDataSet* ds = dtsFrm->DataSet();
+    auto* cds = dynamic_cast<TClientDataSet*>(ds);
+    const bool editando = Editando(ds);
+    if (!editando && !(cds && cds->ChangeCount() > 0))
+        return true;
+    switch (MessageDlg(QStringLiteral("¿Desea guardar los cambios?"), mtConfirmation, mbYesNoCancel, 0)) {
+    case mrYes:
+        if (editando)
+            ds->Post();
+        if (cds && cds->ChangeCount() > 0)
+            cds->ApplyUpdates(0);
+        return true;
+    case mrNo:
+        if (cds)
+            cds->CancelUpdates();
+        else
+            ds->Cancel();
+        return true;
+    default:
+        return false;
+    }
 }
 
 void TfrmFormaMaestro::SpeedButton4Click(TObject* Sender)
@@ -128,6 +245,17 @@ void TfrmFormaMaestro::SpeedButton4Click(TObject* Sender)
 void TfrmFormaMaestro::FormClose(TObject*, TCloseAction& Action)
 {
     Action = caHide;
+}
+
+void TfrmFormaMaestro::FormCloseQuery(TObject*, bool& CanClose)
+{
+    // A refused save is reported here and keeps the window, whoever asked it to close.
+    try {
+        CanClose = ResolverCambios();
+    } catch (...) {
+        CanClose = false;
+        Application->HandleException(this);
+    }
 }
 
 void TfrmFormaMaestro::FormDestroy(TObject*) {}

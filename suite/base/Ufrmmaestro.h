@@ -13,6 +13,7 @@ class TLabel;
 class TImage;
 class TScrollBox;
 class TDataSource;
+class TDataSet;
 class TDBEdit;
 class SDCOMConnection;
 class SClientDataSet;
@@ -70,7 +71,16 @@ public:
     virtual void cmbEmpresaChange(TObject* Sender);
     virtual void SpeedButton4Click(TObject* Sender);
     virtual void FormClose(TObject* Sender, TCloseAction& Action);
+    virtual void FormCloseQuery(TObject* Sender, bool& CanClose);
     virtual void FormDestroy(TObject* Sender);
+    // The user picked an entry of the company selector: the company changes only when it is another one and
+    // nothing pending stands in the way.
+    void cmbEmpresaClick(TObject* Sender);
+
+    // Before the register is left (company change, close): asks whether to save what is being edited or
+    // what the server refused. True to go on (saved, dropped, or nothing pending); false when the user
+    // cancels. A save the server refuses raises with its message and keeps the changes.
+    bool ResolverCambios();
 
     // The first value is the width, the second the height.
     void CambiarTamano(int32_t ancho, int32_t alto);
@@ -87,6 +97,11 @@ private:
     void Conectar();
     void CargarEmpresas();
     void AbrirRegistro();
+    void VigilarRegistro();
+    void CambiarEmpresa(TObject* Sender);
 
     std::vector<TComponent*> FComponentesReporte;
+    TDataSet* FRegistroVigilado = nullptr;
+    String FEmpresaActual;  // the company whose register is open
+    bool FEmpresaLista = false;  // and its change went through whole
 };

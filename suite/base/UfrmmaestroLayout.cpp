@@ -125,7 +125,8 @@ void TfrmFormaMaestro::BuildLayout()
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
+    OnCloseQuery = [this](TObject* s, bool& c) { FormCloseQuery(s, c); };
     OnDestroy = [this](TObject* s) { FormDestroy(s); };
-    cmbEmpresa->OnClick = [this](TObject* s) { cmbEmpresaChange(s); };
+    cmbEmpresa->OnClick = [this](TObject* s) { cmbEmpresaClick(s); };
     SpeedButton4->OnClick = [this](TObject* s) { SpeedButton4Click(s); };
 }

@@ -3,6 +3,7 @@
 #include "db/ClientDataSet.h"
 #include "db/Field.h"
 #include "rtl/DateTime.h"
+#include "vcl/Dialogs.h"
 #include "vcl/StdCtrls.h"
 
 namespace {
@@ -45,6 +46,8 @@ TFrmYNotas::TFrmYNotas(TComponent* AOwner) : TForm(AOwner)
     BtnCerrar->SetModalResult(mrCancel);
     BtnCerrar->SetTabOrder(2);
 
+    OnCloseQuery = [this](TObject* s, bool& c) { FormCloseQuery(s, c); };
+
     CdsNotas = new TClientDataSet(this);
     CdsNotas->SetName(QStringLiteral("CdsNotas"));
     CdsNotas->SetProviderName(QStringLiteral("DtsPGnNotas"));
@@ -63,6 +66,7 @@ void TFrmYNotas::Cargar(TCustomRemoteServer* server, int empresa, const String& 
     CdsNotas->Params().ParamByName(QStringLiteral("P_COD_PROG"))->SetAsString(programa);
     CdsNotas->Open();
     MemNotas->SetText(CdsNotas->IsEmpty() ? String() : CdsNotas->FieldByName(QStringLiteral("NOT_ERVA"))->AsString());
+    FGuardado = MemNotas->Text();
 }
 
 void TFrmYNotas::Guardar()
@@ -85,6 +89,29 @@ void TFrmYNotas::Guardar()
         throw;
     }
     CdsNotas->ApplyUpdates(0);
+    FGuardado = MemNotas->Text();
+}
+
+bool TFrmYNotas::Pendiente() const
+{
+    return MemNotas->Text() != FGuardado || CdsNotas->ChangeCount() > 0;
+}
+
+void TFrmYNotas::FormCloseQuery(TObject*, bool& CanClose)
+{
+    if (!Pendiente())
+        return;
+    switch (MessageDlg(QStringLiteral("¿Desea guardar los cambios?"), mtConfirmation, mbYesNoCancel, 0)) {
+    case mrYes:
+        Guardar();  // a refusal leaves with its message, and the window stays
+        break;
+    case mrNo:
+        if (CdsNotas->Active())
+            CdsNotas->CancelUpdates();
+        break;
+    default:
+        CanClose = false;
+    }
 }
 
 void TFrmYNotas::BtnGuardarClick(TObject*)

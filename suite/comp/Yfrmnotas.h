@@ -21,9 +21,15 @@ public:
     // Writes the memo's text as the note and applies it; an error passes out and the window stays.
     void Guardar();
 
+    // The memo holds text not saved, or the server refused the last save.
+    bool Pendiente() const;
+
     void BtnGuardarClick(TObject* Sender);
+    // Leaving with something pending asks whether to save it first.
+    void FormCloseQuery(TObject* Sender, bool& CanClose);
 
 private:
+    String FGuardado;  // the note's text as the memo shows it, when it was read or last saved
     int FEmpresa = 0;
     String FPrograma;
     String FUsuario;

@@ -1,4 +1,5 @@
 #include "db/DBCtrls.h"
+#include "db/MemDataSet.h"
 #include "tests/dbctrls/DbCtrlsFixture.h"
 #include "vcl/Simulate.h"
 
@@ -132,6 +133,68 @@ TEST_F(DBEditTest, FocusControlFocusesTheBoundControl)
     Simulate::Focus(other);
     nombre->FocusControl();
     EXPECT_EQ(form->ActiveControl(), edit);
+}
+
+TEST_F(DBEditTest, ControlsOfCalculatedAndLookupFieldsFollowEachWrittenValue)
+{
+    // The title of a norm's first word, looked up in a table of its own.
+    auto* titulos = new TMemDataSet(form);
+    auto* clave = new TStringField(form);
+    clave->SetFieldName(QStringLiteral("CLAVE"));
+    auto* titulo = new TStringField(form);
+    titulo->SetFieldName(QStringLiteral("TITULO"));
+    titulo->SetSize(30);
+    clave->SetDataSet(titulos);
+    titulo->SetDataSet(titulos);
+    titulos->CreateDataSet();
+    for (const char* fila : {"Ley|Norma con rango de ley", "Decreto|Norma del ejecutivo"}) {
+        const QStringList partes = QString::fromUtf8(fila).split(u'|');
+        titulos->Append();
+        clave->SetAsString(partes[0]);
+        titulo->SetAsString(partes[1]);
+        titulos->Post();
+    }
+    ds->Close();
+    auto* buscado = new TStringField(form);
+    buscado->SetFieldName(QStringLiteral("TITULO"));
+    buscado->SetFieldKind(fkLookup);
+    buscado->SetSize(30);
+    buscado->SetLookupDataSet(titulos);
+    buscado->SetKeyFields(QStringLiteral("NOMBRE"));
+    buscado->SetLookupKeyFields(QStringLiteral("CLAVE"));
+    buscado->SetLookupResultField(QStringLiteral("TITULO"));
+    buscado->SetDataSet(ds);
+    Open(3);
+    auto* calculado = Place<TDBEdit>(140, 10, 120, 22);
+    calculado->SetDataSource(source);
+    calculado->SetDataField(QStringLiteral("CALC"));
+    auto* consultado = Place<TDBEdit>(270, 10, 200, 22);
+    consultado->SetDataSource(source);
+    consultado->SetDataField(QStringLiteral("TITULO"));
+
+    const struct {
+        const char* typed;
+        const char* calc;
+        const char* title;
+    } cases[] = {{"Ley", "Ley#1", "Norma con rango de ley"}, {"Decreto", "Decreto#1", "Norma del ejecutivo"},
+        {"Otra", "Otra#1", ""}, {"", "#1", ""}};
+    for (const auto& c : cases) {
+        Simulate::Focus(edit);
+        if (*c.typed)
+            Simulate::Type(edit, QString::fromUtf8(c.typed));
+        else
+            Simulate::Backspace(edit);
+        Simulate::Focus(other);
+        EXPECT_EQ(calculado->Text(), QString::fromUtf8(c.calc)) << c.typed;
+        EXPECT_EQ(consultado->Text(), QString::fromUtf8(c.title)) << c.typed;
+    }
+    ds->Cancel();
+    Simulate::Type(edit, QStringLiteral("Ley"));
+    Simulate::Enter(edit);
+    EXPECT_EQ(consultado->Text(), QStringLiteral("Norma con rango de ley"));
+    ds->Append();
+    EXPECT_EQ(calculado->Text(), String());
+    EXPECT_EQ(consultado->Text(), String());
 }
 
 TEST_F(DBEditTest, MemoWritesItsLinesOnLeaving)

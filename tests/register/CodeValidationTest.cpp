@@ -2,9 +2,12 @@
 
 #include "db/DBCtrls.h"
 #include "suite/comp/Uynavegador.h"
+#include "suite/comp/Ypfield.h"
 #include "vcl/Application.h"
 #include "vcl/HeadlessWidgetSet.h"
 #include "vcl/Simulate.h"
+
+#include <array>
 
 namespace {
 struct CodeCase {
@@ -84,6 +87,48 @@ TEST_F(RegisterTest, DescriptionsOfStoredNormsAreComputed)
     EXPECT_EQ(Trim(F("DtfNomModu")->AsString()), "Contabilidad");
     EXPECT_EQ(Trim(F("DtfNomProg")->AsString()), "Plan de Cuentas");
     EXPECT_EQ(F("DtfNmbEmpresa")->AsString(), "Yelvan Servicios Jurídicos S.A.S.");
+}
+
+TEST_F(RegisterTest, TheNamesBesideTheCodesFollowEachAcceptedCode)
+{
+    Abrir();
+    TFrmGnLexar* f = FrmGnLexar;
+    ASSERT_EQ(F("RMT_MARC")->AsInteger(), 1);
+    // Types a code (nothing: clears it) and leaves the edit, as the user does.
+    auto teclear = [f](TDBEdit* edit, const char* texto) {
+        Simulate::Focus(edit);
+        if (*texto)
+            Simulate::Type(edit, QString::fromUtf8(texto));
+        else
+            Simulate::Backspace(edit);
+        Simulate::Focus(f->DBEdtNomFluj);
+    };
+    const struct {
+        const char* paso;
+        std::function<void()> hacer;
+        std::array<const char*, 4> nombres;  // type, classification, module, typology
+    } pasos[] = {
+        {"as stored", [] {}, {"Ley", "Comercial", "General", "Marco Normativo"}},
+        {"type typed", [&] { teclear(f->DBEdtCOD_TMAR, "2"); }, {"Decreto", "Comercial", "General", "Marco Normativo"}},
+        {"type cleared", [&] { teclear(f->DBEdtCOD_TMAR, ""); }, {"", "Comercial", "General", "Marco Normativo"}},
+        {"classification picked", [&] { ElegirEnLookup(f->YPFClaTmar, "COD_TMAR", 6); },
+            {"", "Ambiental", "General", "Marco Normativo"}},
+        {"type picked", [&] { ElegirEnLookup(f->YPFNmTmarc, "COD_TMAR", 3); },
+            {"Resolución", "Ambiental", "General", "Marco Normativo"}},
+        {"module typed", [&] { teclear(f->DBEdtCOD_MODU, "3"); }, {"Resolución", "Ambiental", "Nómina", ""}},
+        {"typology typed", [&] { teclear(f->DBEdtCOD_PROG, "YNoEmple"); },
+            {"Resolución", "Ambiental", "Nómina", "Empleados"}},
+        {"cancelled", [f] { f->YNvgdrFrm->Button(nbCancel)->UserClick(); },
+            {"Ley", "Comercial", "General", "Marco Normativo"}},
+        {"new record", [f] { f->YNvgdrFrm->Button(nbInsert)->UserClick(); }, {"", "", "", ""}},
+    };
+    const TDBEdit* edits[] = {f->DBEdtDesCodMarc, f->DBEdtDesClaMarc, f->DBEdtDtfNomModu, f->DBEdtDtfNomProg};
+    for (const auto& p : pasos) {
+        p.hacer();
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(Trim(edits[i]->Text()), QString::fromUtf8(p.nombres[i])) << p.paso << ", name " << i;
+    }
+    EXPECT_TRUE(Headless().Messages().empty()) << Headless().Messages().back().Text.toStdString();
 }
 
 TEST_F(RegisterTest, ACompanyWithoutGeneralParametersIsReported)

@@ -115,7 +115,7 @@ TEST_F(CompanyChangeTest, TheLoginTextKeepsItsBlanksAndTheServerRewritesTheUser)
     gStPassUsua.clear();
     gControl.UserType = String();
     gControl.UserCode = QStringLiteral("OTRO");
-    Elegir(1);
+    Elegir(2);
     EXPECT_EQ(gControl.Calls.back()[1].AsString(), "ADMIN  1A");
     EXPECT_EQ(gStTipoUsuario, "");
     EXPECT_EQ(gStCodiUsua, "OTRO");

@@ -1,7 +1,9 @@
 #include "RegisterFixture.h"
 
 #include "appserver/GnLexarServer.h"
+#include "lookup/DLLUFORM.h"
 #include "vcl/Application.h"
+#include "vcl/Buttons.h"
 #include "vcl/WidgetSet.h"
 
 #include <sqlite3.h>
@@ -53,10 +55,11 @@ void RegisterTest::TearDown()
     YOpUnLoadDll();
 }
 
-void RegisterTest::Abrir(const char16_t* empresa, const std::u16string& servidor)
+void RegisterTest::Abrir(const char16_t* empresa, const String& servidor)
 {
-    ASSERT_NE(
-        YOpLoadDllW(0, u"sqlite", u"", servidor.c_str(), u"ADMIN", u"clave", empresa, u"", u"1.0;2026-12-27"), 0u);
+    ASSERT_NE(YOpLoadDllW(0, u"sqlite", u"", reinterpret_cast<const char16_t*>(servidor.utf16()), u"ADMIN", u"clave",
+                  empresa, u"", u"1.0;2026-12-27"),
+        0u);
     FrmGnLexar->Show();
 }
 
@@ -84,4 +87,16 @@ void RegisterTest::NuevaNormaCompleta()
 THeadlessWidgetSet& RegisterTest::Headless() const
 {
     return *dynamic_cast<THeadlessWidgetSet*>(WidgetSet());
+}
+
+void RegisterTest::ElegirEnLookup(TControl* boton, const char* columna, int valor)
+{
+    Headless().SetModalDriver([&](TCustomForm& form) {
+        auto* captura = dynamic_cast<TCaptura*>(&form);
+        ASSERT_NE(captura, nullptr) << form.Name().toStdString();
+        ASSERT_TRUE(captura->CdsTmp->Locate(QString::fromLatin1(columna), Variant(int32_t(valor))));
+        captura->BitBtnAceptar->UserClick();
+    });
+    boton->UserClick();
+    Headless().SetModalDriver(nullptr);
 }

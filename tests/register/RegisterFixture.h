@@ -23,7 +23,7 @@ public:
     TBaseArchivo(const TBaseArchivo&) = delete;
     TBaseArchivo& operator=(const TBaseArchivo&) = delete;
 
-    std::u16string Ruta() const { return FRuta.toStdU16String(); }
+    String Ruta() const { return FRuta; }
     // Runs a statement straight on the file, with no server in between.
     void Ejecutar(const String& sql);
     // The first column of the first row, as text; empty for null.
@@ -40,8 +40,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Opens with the given company (as the host passes it), on the demo database in memory or on a file.
-    void Abrir(const char16_t* empresa = u"1", const std::u16string& servidor = u":memory:");
+    // Opens with the given company (as the host passes it), on a database in memory or in a file.
+    void Abrir(const char16_t* empresa = u"1", const String& servidor = QStringLiteral(":memory:"));
     SClientDataSet* Lexar() const { return DtmGnLexar->QryGnLexar; }
     TField* F(const char* name) const { return Lexar()->FieldByName(QString::fromLatin1(name)); }
     // The text of the exception that running fn raises, or "" when it raises none.
@@ -49,4 +49,6 @@ protected:
     // A new norm with every required field the user types filled in.
     void NuevaNormaCompleta();
     THeadlessWidgetSet& Headless() const;
+    // Presses a lookup button and, in its dialog, accepts the row whose column holds the value.
+    void ElegirEnLookup(TControl* boton, const char* columna, int valor);
 };

@@ -1,28 +1,32 @@
 // The module's window on the Qt back-end, driven through its real widgets.
 #include "CGnLexar/CGnLexar.h"
-#include "lookup/DLLUFORM.h"
-#include "suite/comp/Uynavegador.h"
-#include "suite/comp/Ypfield.h"
 #include "db/DBCtrls.h"
-#include "vcl/HeadlessWidgetSet.h"
+#include "db/StdFields.h"
+#include "lookup/DLLUFORM.h"
 #include "register/DGnLexar.h"
+#include "register/UGnLexar.h"
 #include "report/PDFExport.h"
 #include "report/Report.h"
-#include "register/UGnLexar.h"
 #include "suite/comp/Usclientdataset.h"
-#include "db/StdFields.h"
+#include "suite/comp/Uynavegador.h"
+#include "suite/comp/Yncmcod.h"
+#include "suite/comp/Ypfield.h"
 #include "vcl/Buttons.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/Forms.h"
+#include "vcl/HeadlessWidgetSet.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/qt/QtBackend.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QSet>
 #include <QImage>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -168,5 +172,108 @@ TEST_F(WindowTest, TheNormsReportExportsToPdf)
     QFile pdf(file);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5).startsWith("%PDF-"));
+}
+}  // namespace
+
+namespace {
+// Answers the next message box with the given button, once it is up, and keeps a picture of it.
+class TRespuesta {
+public:
+    TRespuesta(QMessageBox::StandardButton boton, const QString& captura)
+        : FBoton(boton)
+        , FCaptura(captura)
+    {
+        FPoll.setInterval(20);
+        QObject::connect(&FPoll, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            FPoll.stop();
+            FTexto = box->text();
+            if (!FCaptura.isEmpty())
+                box->grab().save(FCaptura);
+            QTest::mouseClick(box->button(FBoton), Qt::LeftButton);
+        });
+        FPoll.start();
+    }
+    const QString& Texto() const { return FTexto; }
+
+private:
+    QTimer FPoll;
+    QMessageBox::StandardButton FBoton;
+    QString FCaptura;
+    QString FTexto;
+};
+
+QString Captura(const char* nombre)
+{
+    const QString dir = QString::fromLocal8Bit(qgetenv("LEYARIO_SCREENSHOTS"));
+    return (dir.isEmpty() ? QDir::tempPath() : dir) + QStringLiteral("/leyario-") + QString::fromLatin1(nombre)
+        + QStringLiteral(".png");
+}
+
+TEST_F(WindowTest, MovingOnStoresTheChangeAndTheNamesFollowTheCodes)
+{
+    TFrmGnLexar* f = FrmGnLexar;
+    SClientDataSet* lexar = DtmGnLexar->QryGnLexar;
+    ASSERT_EQ(DtmGnLexar->QryGnLexarRMT_MARC->AsInteger(), 1);
+    auto* tipo = qobject_cast<QLineEdit*>(QtWidgetOf(f->DBEdtDesCodMarc));
+    ASSERT_NE(tipo, nullptr);
+    EXPECT_EQ(tipo->text(), "Ley");
+    Teclear(f->DBEdtCOD_TMAR, QStringLiteral("2"));
+    EXPECT_EQ(tipo->text(), "Decreto");
+    EXPECT_TRUE(GrabFormToPng(f, Captura("nombres")));
+    Teclear(f->DBEdtNomFluj, QStringLiteral("Protección de datos, texto nuevo"));
+    QTest::mouseClick(QtWidgetOf(f->YNvgdrFrm->Button(nbNext)), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(lexar->ChangeCount(), 0);
+    EXPECT_EQ(DtmGnLexar->QryGnLexarRMT_MARC->AsInteger(), 2);
+    lexar->Refresh();
+    ASSERT_TRUE(lexar->Locate(QStringLiteral("RMT_MARC"), Variant(int32_t(1))));
+    EXPECT_EQ(DtmGnLexar->QryGnLexarDES_MARC->AsString(), "Protección de datos, texto nuevo");
+    EXPECT_EQ(DtmGnLexar->QryGnLexarCOD_TMAR->AsInteger(), 2);
+    EXPECT_EQ(tipo->text(), "Decreto");
+}
+
+TEST_F(WindowTest, PendingEditsAreAskedAboutBeforeACompanyChangeOrAClose)
+{
+    TFrmGnLexar* f = FrmGnLexar;
+    SClientDataSet* lexar = DtmGnLexar->QryGnLexar;
+    bool cerrada = false;
+    f->OnClose = [&cerrada](TObject*, TCloseAction&) { cerrada = true; };
+    Teclear(f->DBEdtNomFluj, QStringLiteral("Sin guardar"));
+    ASSERT_EQ(lexar->State(), dsEdit);
+
+    auto* empresas = qobject_cast<QComboBox*>(QtWidgetOf(f->cmbEmpresa));
+    ASSERT_NE(empresas, nullptr);
+    {
+        TRespuesta cancelar(QMessageBox::Cancel, Captura("pregunta"));
+        empresas->setCurrentIndex(1);
+        emit empresas->activated(1);
+        QApplication::processEvents();
+        EXPECT_EQ(cancelar.Texto(), "¿Desea guardar los cambios?");
+    }
+    EXPECT_EQ(empresas->currentIndex(), 0);
+    EXPECT_EQ(lexar->State(), dsEdit);
+    EXPECT_EQ(f->DBEdtNomFluj->Text(), "Sin guardar");
+
+    {
+        TRespuesta cancelar(QMessageBox::Cancel, QString());
+        QtWidgetOf(f)->close();
+        QApplication::processEvents();
+        EXPECT_EQ(cancelar.Texto(), "¿Desea guardar los cambios?");
+    }
+    EXPECT_FALSE(cerrada);
+    EXPECT_TRUE(QtWidgetOf(f)->isVisible());
+    {
+        TRespuesta no(QMessageBox::No, QString());
+        QtWidgetOf(f)->close();
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(cerrada);
+    EXPECT_EQ(lexar->State(), dsBrowse);
+    EXPECT_EQ(lexar->ChangeCount(), 0);
+    EXPECT_NE(DtmGnLexar->QryGnLexarDES_MARC->AsString(), "Sin guardar");
+    f->OnClose = nullptr;
 }
 }  // namespace
