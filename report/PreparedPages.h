@@ -39,6 +39,8 @@ struct TfrxPageItem {
     TfrxRectMm Target;
     // The design object this item comes from.
     String ObjectName;
+    // A later part of an object whose band was split across pages; its text is the whole text.
+    bool Continued = false;
 };
 
 struct TfrxPreparedPage {
@@ -47,7 +49,8 @@ struct TfrxPreparedPage {
     bool Landscape = false;
     std::vector<TfrxPageItem> Items;
 
-    // The text items, in order, of the named object (one per output of its band on this page).
+    // The text items, in order, of the named object (one per output of its band, or part of one,
+    // on this page).
     std::vector<const TfrxPageItem*> TextsOf(const String& objectName) const
     {
         std::vector<const TfrxPageItem*> found;

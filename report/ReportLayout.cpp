@@ -10,6 +10,7 @@
 #include "report/TextMeasurer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -198,15 +199,13 @@ void TfrxLayout::StartPage()
     FPages->push_back(std::move(page));
     ++FPageNo;
     FCurY = FPage->TopMargin();
-    for (TfrxBand* band : FPageHeaders) {
-        const BandOutput output = LayoutBand(band);
-        Place(output, FCurY);
-        FCurY += output.Height;
-    }
-    if (FReprintHeader) {
-        const BandOutput output = LayoutBand(FReprintHeader);
-        Place(output, FCurY);
-        FCurY += output.Height;
+    std::vector<TfrxBand*> tops = FPageHeaders;
+    if (FReprintHeader)
+        tops.push_back(FReprintHeader);
+    for (TfrxBand* band : tops) {
+        const BandLayout layout = LayoutBand(band);
+        Place(layout, FCurY);
+        FCurY += layout.Height;
     }
     FBodyTop = FCurY;
 }
@@ -214,43 +213,174 @@ void TfrxLayout::StartPage()
 void TfrxLayout::EndPage()
 {
     double bottom = FPage->PaperHeight() - FPage->BottomMargin();
-    std::vector<BandOutput> outputs;
+    std::vector<BandLayout> layouts;
     for (TfrxBand* band : FPageFooters)
-        outputs.push_back(LayoutBand(band));
-    for (auto it = outputs.rbegin(); it != outputs.rend(); ++it) {
+        layouts.push_back(LayoutBand(band));
+    for (auto it = layouts.rbegin(); it != layouts.rend(); ++it) {
         bottom -= it->Height;
         Place(*it, bottom);
     }
 }
 
+void TfrxLayout::NewPage()
+{
+    EndPage();
+    StartPage();
+}
+
 void TfrxLayout::Output(TfrxBand* band)
 {
-    BandOutput output = LayoutBand(band);
-    if (FCurY + output.Height > FBodyBottom + Eps && FCurY > FBodyTop + Eps) {
-        EndPage();
-        StartPage();
-        // What depends on the page (its number) reads the new one.
-        output = LayoutBand(band);
+    BandLayout layout = LayoutBand(band);
+    if (FCurY + layout.Height > FBodyBottom + Eps && FCurY > FBodyTop + Eps) {
+        // A band that fits a page starts on the next one; a taller one is split from here on,
+        // unless the room left holds nothing of it.
+        const bool split =
+            layout.Height > FBodyBottom - FBodyTop + Eps && CutFor(layout, FBodyBottom - FCurY, false) > 0;
+        if (!split) {
+            NewPage();
+            // What depends on the page (its number) reads the new one.
+            layout = LayoutBand(band);
+        }
     }
-    Place(output, FCurY);
-    FCurY += output.Height;
+    // With no room between the page's header and footer at all, the band runs over as it is.
+    while (FBodyBottom > FBodyTop + Eps && layout.Height > FBodyBottom - FCurY + Eps) {
+        const bool atPageTop = FCurY <= FBodyTop + Eps;
+        const double cut = CutFor(layout, FBodyBottom - FCurY, atPageTop);
+        if (cut > 0)
+            Place(SplitOff(layout, cut, atPageTop), FCurY);
+        NewPage();
+    }
+    Place(layout, FCurY);
+    FCurY += layout.Height;
 }
 
-void TfrxLayout::Place(const BandOutput& output, double top)
+void TfrxLayout::Place(const BandLayout& layout, double top)
 {
     std::vector<TfrxPageItem>& items = FPages->back().Items;
-    for (TfrxPageItem item : output.Items) {
-        item.Box.Top += top;
-        item.Target.Top += top;
-        item.Y1 += top;
-        item.Y2 += top;
-        for (TfrxTextLine& line : item.Lines)
-            line.Baseline += top;
-        items.push_back(std::move(item));
+    const double left = FOriginX + layout.Band->Left();
+    for (const Placement& p : layout.Placed) {
+        if (dynamic_cast<TfrxMemoView*>(p.View))
+            EmitMemo(p, left, top, items);
+        else if (dynamic_cast<TfrxPictureView*>(p.View))
+            EmitPicture(p, left, top, items);
     }
 }
 
-TfrxLayout::BandOutput TfrxLayout::LayoutBand(TfrxBand* band)
+int TfrxLayout::LinesFitting(const Placement& p, double cut)
+{
+    const auto* memo = static_cast<const TfrxMemoView*>(p.View);
+    const double room = cut - p.Top - 2 * PxToMm(memo->GapY());
+    const double lineHeight = FMeasurer.LineHeight(memo->Font());
+    if (room <= 0 || lineHeight <= 0)
+        return 0;
+    const double fit = std::floor(room / lineHeight + Eps);
+    return static_cast<int>(std::min(fit, static_cast<double>(p.Lines.size())));
+}
+
+// Where the part of a band that goes into room ends: at the end of the room, or higher, so that an
+// object that would show nothing of itself there (a picture, a text not one line of which fits)
+// goes whole to the next part. 0 when a text at the band's top would show no line here; at a
+// page's top that text gets its first line all the same, so that every part moves on.
+double TfrxLayout::CutFor(const BandLayout& layout, double room, bool atPageTop)
+{
+    double cut = room;
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const Placement& p : layout.Placed) {
+            if (p.Top >= cut - Eps || p.Top + p.Height <= cut + Eps)
+                continue;
+            const bool memo = dynamic_cast<const TfrxMemoView*>(p.View) != nullptr;
+            if (memo && (p.Lines.empty() || LinesFitting(p, cut) > 0))
+                continue;
+            if (p.Top > Eps) {
+                cut = p.Top;
+                moved = true;
+            } else if (memo && !atPageTop) {
+                return 0;
+            }
+        }
+    }
+    return cut;
+}
+
+// Cuts the band at cut: returns what goes above the cut and keeps the rest in layout, as a band of
+// its own. An object across the cut ends there, framed, and goes on at the top of the rest with
+// the lines of its text that did not fit; what stood below it moves down as far as it grew.
+TfrxLayout::BandLayout TfrxLayout::SplitOff(BandLayout& layout, double cut, bool atPageTop)
+{
+    struct Grown {
+        double Bottom, Left, Right, By;
+    };
+    BandLayout part{layout.Band, cut, {}};
+    BandLayout rest{layout.Band, layout.Height - cut, {}};
+    std::vector<Grown> grown;
+    std::vector<bool> below;
+    for (Placement& p : layout.Placed) {
+        const double bottom = p.Top + p.Height;
+        if (bottom <= cut + Eps) {
+            part.Placed.push_back(std::move(p));
+            continue;
+        }
+        if (p.Top >= cut - Eps) {
+            rest.Placed.push_back(std::move(p));
+            below.push_back(true);
+            continue;
+        }
+        Placement tail = std::move(p);
+        Placement head;
+        head.View = tail.View;
+        head.Top = tail.Top;
+        head.Height = cut - tail.Top;
+        head.Text = tail.Text;
+        head.Picture = tail.Picture;
+        head.FromTop = true;
+        head.Above = tail.Above;
+        head.FullHeight = tail.FullHeight;
+        double restHeight = bottom - cut;
+        if (const auto* memo = dynamic_cast<const TfrxMemoView*>(head.View)) {
+            int lines = LinesFitting(tail, cut);
+            if (lines == 0 && atPageTop && tail.Top <= Eps && !tail.Lines.empty())
+                lines = 1;
+            head.Lines.assign(tail.Lines.begin(), tail.Lines.begin() + lines);
+            tail.Lines.erase(tail.Lines.begin(), tail.Lines.begin() + lines);
+            const double content = static_cast<double>(tail.Lines.size()) * FMeasurer.LineHeight(memo->Font()) +
+                                   2 * PxToMm(memo->GapY());
+            if (memo->StretchMode() != TfrxStretchMode::smDontStretch && !tail.Lines.empty())
+                restHeight = std::max(restHeight, content);
+        }
+        tail.Top = 0;
+        tail.Height = restHeight;
+        tail.Above += head.Height;
+        tail.FromTop = true;
+        const TfrxView* v = head.View;
+        grown.push_back({bottom, v->Left(), v->Left() + v->Width(), tail.Height - (bottom - cut)});
+        part.Placed.push_back(std::move(head));
+        rest.Placed.push_back(std::move(tail));
+        below.push_back(false);
+    }
+    for (size_t i = 0; i < rest.Placed.size(); ++i) {
+        Placement& p = rest.Placed[i];
+        if (!below[i])
+            continue;
+        const TfrxView* v = p.View;
+        double shift = 0;
+        if (v->ShiftMode() != TfrxShiftMode::smDontShift)
+            for (const Grown& g : grown)
+                if (g.Bottom <= p.Top + Eps && Overlap(g.Left, g.Right, v->Left(), v->Left() + v->Width()))
+                    shift = std::max(shift, g.By);
+        p.Top += shift - cut;
+    }
+    if (layout.Band->Stretched())
+        for (const Placement& p : rest.Placed)
+            rest.Height = std::max(rest.Height, p.Top + p.Height);
+    for (Placement& p : rest.Placed)
+        if (p.View->StretchMode() == TfrxStretchMode::smMaxHeight)
+            p.Height = std::max(p.Height, rest.Height - p.Top);
+    layout = std::move(rest);
+    return part;
+}
+
+TfrxLayout::BandLayout TfrxLayout::LayoutBand(TfrxBand* band)
 {
     std::vector<Placement> placed;
     for (TfrxView* view : band->Objects()) {
@@ -271,6 +401,15 @@ TfrxLayout::BandOutput TfrxLayout::LayoutBand(TfrxBand* band)
             case TfrxStretchMode::smActualHeight: p.Height = content; break;
             case TfrxStretchMode::smStretch:
             case TfrxStretchMode::smMaxHeight: p.Height = std::max(p.Height, content); break;
+            }
+        } else if (auto* picture = dynamic_cast<TfrxPictureView*>(view)) {
+            p.Picture = picture->Picture();
+            if (picture->DataSet() && !picture->DataField().isEmpty()) {
+                Variant value;
+                if (!picture->DataSet()->FieldValue(picture->DataField(), value))
+                    throw Exception(QStringLiteral("Campo desconocido: %1.\"%2\"")
+                                        .arg(picture->DataSet()->UserName(), picture->DataField()));
+                p.Picture = value.VType() == varBytes || value.VType() == varString ? value.AsBytes() : QByteArray();
             }
         }
         placed.push_back(std::move(p));
@@ -304,29 +443,22 @@ TfrxLayout::BandOutput TfrxLayout::LayoutBand(TfrxBand* band)
         o.Top = v->Top() + std::max(0.0, shift);
     }
 
-    BandOutput output;
-    output.Height = band->Height();
+    BandLayout layout{band, band->Height(), std::move(placed)};
     if (band->Stretched())
-        for (const Placement& p : placed)
-            output.Height = std::max(output.Height, p.Top + p.Height);
-    for (Placement& p : placed)
+        for (const Placement& p : layout.Placed)
+            layout.Height = std::max(layout.Height, p.Top + p.Height);
+    for (Placement& p : layout.Placed) {
         if (p.View->StretchMode() == TfrxStretchMode::smMaxHeight)
-            p.Height = std::max(p.Height, output.Height - p.Top);
-
-    const double left = FOriginX + band->Left();
-    for (const Placement& p : placed) {
-        if (dynamic_cast<TfrxMemoView*>(p.View))
-            EmitMemo(p, left, output.Items);
-        else if (dynamic_cast<TfrxPictureView*>(p.View))
-            EmitPicture(p, left, output.Items);
+            p.Height = std::max(p.Height, layout.Height - p.Top);
+        p.FullHeight = p.Height;
     }
-    return output;
+    return layout;
 }
 
-void TfrxLayout::EmitMemo(const Placement& p, double left, std::vector<TfrxPageItem>& items)
+void TfrxLayout::EmitMemo(const Placement& p, double left, double top, std::vector<TfrxPageItem>& items)
 {
     const auto* memo = static_cast<const TfrxMemoView*>(p.View);
-    const TfrxRectMm box{left + memo->Left(), p.Top, memo->Width(), p.Height};
+    const TfrxRectMm box{left + memo->Left(), top + p.Top, memo->Width(), p.Height};
     if (memo->Color() != clNone)
         items.push_back(FillItem(memo, box));
 
@@ -337,15 +469,17 @@ void TfrxLayout::EmitMemo(const Placement& p, double left, std::vector<TfrxPageI
     text.Font = memo->Font();
     text.Text = p.Text;
     text.ObjectName = memo->Name();
+    text.Continued = p.Above > 0;
     const double gapX = PxToMm(memo->GapX());
     const double gapY = PxToMm(memo->GapY());
     const double lineHeight = FMeasurer.LineHeight(memo->Font());
     const double ascent = FMeasurer.Ascent(memo->Font());
     const double content = static_cast<double>(p.Lines.size()) * lineHeight;
+    const TfrxVAlign align = p.FromTop ? TfrxVAlign::vaTop : memo->VAlign();
     double y = box.Top + gapY;
-    if (memo->VAlign() == TfrxVAlign::vaBottom)
+    if (align == TfrxVAlign::vaBottom)
         y = box.Bottom() - gapY - content;
-    else if (memo->VAlign() == TfrxVAlign::vaCenter)
+    else if (align == TfrxVAlign::vaCenter)
         y = box.Top + (box.Height - content) / 2;
     for (const String& line : p.Lines) {
         double x = box.Left + gapX;
@@ -361,21 +495,17 @@ void TfrxLayout::EmitMemo(const Placement& p, double left, std::vector<TfrxPageI
     EmitFrame(memo, box, items);
 }
 
-void TfrxLayout::EmitPicture(const Placement& p, double left, std::vector<TfrxPageItem>& items)
+void TfrxLayout::EmitPicture(const Placement& p, double left, double top, std::vector<TfrxPageItem>& items)
 {
     const auto* picture = static_cast<const TfrxPictureView*>(p.View);
-    const TfrxRectMm box{left + picture->Left(), p.Top, picture->Width(), p.Height};
+    const TfrxRectMm box{left + picture->Left(), top + p.Top, picture->Width(), p.Height};
     if (picture->Color() != clNone && !picture->Transparent())
         items.push_back(FillItem(picture, box));
 
-    QByteArray bytes = picture->Picture();
-    if (picture->DataSet() && !picture->DataField().isEmpty()) {
-        Variant value;
-        if (!picture->DataSet()->FieldValue(picture->DataField(), value))
-            throw Exception(QStringLiteral("Campo desconocido: %1.\"%2\"")
-                                .arg(picture->DataSet()->UserName(), picture->DataField()));
-        bytes = value.VType() == varBytes || value.VType() == varString ? value.AsBytes() : QByteArray();
-    }
+    const QByteArray& bytes = p.Picture;
+    // A picture cut across pages is drawn whole on each part, moved up by what went before, and
+    // clipped to the part.
+    const TfrxRectMm whole{box.Left, box.Top - p.Above, box.Width, p.FullHeight};
     double w = 0;
     double h = 0;
     if (!bytes.isEmpty() && FMeasurer.PictureSize(bytes, w, h) && w > 0 && h > 0) {
@@ -384,20 +514,21 @@ void TfrxLayout::EmitPicture(const Placement& p, double left, std::vector<TfrxPa
         item.Box = box;
         item.Picture = bytes;
         item.ObjectName = picture->Name();
+        item.Continued = p.Above > 0;
         if (picture->Stretched()) {
             if (picture->KeepAspectRatio()) {
-                const double scale = std::min(box.Width / w, box.Height / h);
+                const double scale = std::min(whole.Width / w, whole.Height / h);
                 w *= scale;
                 h *= scale;
             } else {
-                w = box.Width;
-                h = box.Height;
+                w = whole.Width;
+                h = whole.Height;
             }
         }
-        item.Target = {box.Left, box.Top, w, h};
+        item.Target = {whole.Left, whole.Top, w, h};
         if (picture->Center()) {
-            item.Target.Left = box.Left + (box.Width - w) / 2;
-            item.Target.Top = box.Top + (box.Height - h) / 2;
+            item.Target.Left = whole.Left + (whole.Width - w) / 2;
+            item.Target.Top = whole.Top + (whole.Height - h) / 2;
         }
         items.push_back(std::move(item));
     }

@@ -1,7 +1,8 @@
 #pragma once
 // Turns a report's design and data into prepared pages: bands output in order (data bands once per
 // row), objects grown to their content and moved down under growing neighbours, page headers and
-// footers on every page, a new page when the next band does not fit.
+// footers on every page, a new page when the next band does not fit, and a band taller than a page
+// split across pages, each object's text going on where the last part stopped.
 #include "rtl/DateTime.h"
 #include "rtl/Variants.h"
 #include "report/PreparedPages.h"
@@ -34,27 +35,37 @@ public:
     String EvaluateText(const String& text);
 
 private:
-    struct BandOutput {
-        double Height = 0;
-        std::vector<TfrxPageItem> Items;  // tops relative to the band
-    };
+    // One object of a band as laid out; after a split, the part of it that goes on one page.
     struct Placement {
         TfrxView* View = nullptr;
-        double Top = 0;
+        double Top = 0;  // in the band, or in the part of it
         double Height = 0;
         String Text;
         std::vector<String> Lines;
+        QByteArray Picture;     // as read for this output
+        bool FromTop = false;   // split: the text runs from the top of each part
+        double Above = 0;       // how much of the object went on earlier parts
+        double FullHeight = 0;  // the whole object's height, for pictures cut across parts
+    };
+    struct BandLayout {
+        TfrxBand* Band = nullptr;
+        double Height = 0;
+        std::vector<Placement> Placed;
     };
 
     void RunPage(TfrxReportPage* page);
-    BandOutput LayoutBand(TfrxBand* band);
+    BandLayout LayoutBand(TfrxBand* band);
     void Output(TfrxBand* band);
-    void Place(const BandOutput& output, double top);
+    void Place(const BandLayout& layout, double top);
     void StartPage();
     void EndPage();
+    void NewPage();
     double BandsHeight(const std::vector<TfrxBand*>& bands) const;
-    void EmitMemo(const Placement& p, double left, std::vector<TfrxPageItem>& items);
-    void EmitPicture(const Placement& p, double left, std::vector<TfrxPageItem>& items);
+    int LinesFitting(const Placement& p, double cut);
+    double CutFor(const BandLayout& layout, double room, bool atPageTop);
+    BandLayout SplitOff(BandLayout& layout, double cut, bool atPageTop);
+    void EmitMemo(const Placement& p, double left, double top, std::vector<TfrxPageItem>& items);
+    void EmitPicture(const Placement& p, double left, double top, std::vector<TfrxPageItem>& items);
     void EmitFrame(const TfrxView* view, const TfrxRectMm& box, std::vector<TfrxPageItem>& items);
     Variant Evaluate(const TfrxExpression& expr);
 

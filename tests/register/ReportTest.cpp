@@ -1,10 +1,16 @@
 #include "RegisterFixture.h"
 
+#include "db/DBCtrls.h"
 #include "report/PreviewForm.h"
 #include "report/Report.h"
 #include "suite/comp/Yncmcod.h"
 #include "vcl/Buttons.h"
 #include "vcl/Menus.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 namespace {
 bool PageShows(const TfrxPreparedPage& page, const String& text)
@@ -47,6 +53,44 @@ TEST_F(RegisterTest, TheReportFollowsTheCompanyAndTheSearch)
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_TRUE(PageShows(pages[0], QStringLiteral("Comercializadora Andina Ltda.")));
     EXPECT_TRUE(PageShows(pages[0], QStringLiteral("3")));
+}
+
+TEST_F(RegisterTest, APastedObservationLongerThanAPageReachesThePdfWhole)
+{
+    Abrir();
+    QStringList words;
+    for (int i = 1; words.join(u' ').size() < 3000; ++i)
+        words << QStringLiteral("obs%1").arg(i, 4, 10, QLatin1Char('0'));
+    Lexar()->First();
+    Lexar()->Edit();
+    FrmGnLexar->DBMemo1->UserSetText(words.join(u' '));
+    Lexar()->Post();
+    ASSERT_EQ(F("OBS_ERVA")->AsString(), words.join(u' '));
+
+    QTemporaryDir dir;
+    const String file = dir.filePath(QStringLiteral("normas.pdf"));
+    TfrxPreviewForm::OnShow = [&](TfrxPreviewForm& preview) {
+        preview.ExportToPdf(file);
+        preview.close();
+    };
+    FrmGnLexar->spbPreview->UserClick();
+    TfrxPreviewForm::OnShow = nullptr;
+    const auto pages = static_cast<int>(DtmGnLexar->frxRGnLexar->PreparedPages().size());
+    EXPECT_GT(pages, 2);
+
+    const String pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    QProcess process;
+    process.start(pdftotext, {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    ASSERT_TRUE(process.waitForFinished(-1));
+    const String text = String::fromUtf8(process.readAllStandardOutput());
+    QStringList found;
+    for (const auto& match : QRegularExpression(QStringLiteral("obs\\d{4}")).globalMatch(text))
+        found << match.captured();
+    EXPECT_EQ(found.join(u' ').toStdString(), words.join(u' ').toStdString());
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Nro\\. Registros:\\s+4\\b"))));
+    EXPECT_EQ(text.count(QStringLiteral("Usuario: ADMIN")), pages);
 }
 
 TEST_F(RegisterTest, PrintingWithoutAPrinterSaysSo)

@@ -129,6 +129,73 @@ TEST_F(GnLexarReportTest, ALongObservationMakesEveryCellOfItsRowTaller)
     }
 }
 
+TEST_F(GnLexarReportTest, AnObservationLongerThanAPageGoesOnOverTheNextPagesInEveryCell)
+{
+    TNorm longOne = Simple(2);
+    longOne.Observaciones = QString(QStringLiteral("Texto pegado de una observación muy extensa. ")).repeated(70);
+    Add(Simple(1));
+    Add(longOne);
+    Add(Simple(3));
+    report.PrepareReport();
+    const TfrxPreparedPages& pages = report.PreparedPages();
+    ASSERT_GE(pages.size(), 3u);
+
+    ITextMeasurer& measurer = *report.Measurer();
+    QStringList observation;
+    int firstParts = 0;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const TfrxPreparedPage& page = pages[i];
+        ASSERT_NE(OnlyText(page, QStringLiteral("MemPagina")), nullptr) << i;
+        EXPECT_EQ(OnlyText(page, QStringLiteral("MemPagina"))->Text, QStringLiteral("Página: %1").arg(i + 1));
+        ASSERT_NE(OnlyText(page, QStringLiteral("MemPrograma")), nullptr) << i;
+        const double footerTop = OnlyText(page, QStringLiteral("MemPrograma"))->Box.Top;
+        for (const TfrxPageItem& item : page.Items) {
+            if (!item.ObjectName.startsWith(u"Cel"))
+                continue;
+            const double bottom = item.Kind == TfrxItemKind::ikLine ? std::max(item.Y1, item.Y2) : item.Box.Bottom();
+            EXPECT_LE(bottom, footerTop + 1e-9) << i << " " << item.ObjectName.toStdString();
+            for (const TfrxTextLine& line : item.Lines) {
+                const double top = line.Baseline - measurer.Ascent(item.Font);
+                EXPECT_GE(top, item.Box.Top - 1e-9) << line.Text.toStdString();
+                EXPECT_LE(top + measurer.LineHeight(item.Font), item.Box.Bottom() + 1e-9) << line.Text.toStdString();
+            }
+        }
+        for (const TfrxPageItem* part : page.TextsOf(QStringLiteral("CelObservaciones"))) {
+            if (part->Text != longOne.Observaciones)
+                continue;
+            for (const TfrxTextLine& line : part->Lines)
+                observation << line.Text;
+            // All twelve cells have a part here, as tall as this one; where the row starts, each
+            // shows its first line at its top.
+            std::vector<const TfrxPageItem*> row;
+            for (const TfrxPageItem& item : page.Items)
+                if (item.Kind == TfrxItemKind::ikText && item.ObjectName.startsWith(u"Cel") &&
+                    item.Box.Top == part->Box.Top)
+                    row.push_back(&item);
+            ASSERT_EQ(row.size(), 12u) << i;
+            firstParts += !part->Continued;
+            for (const TfrxPageItem* cell : row) {
+                EXPECT_DOUBLE_EQ(cell->Box.Height, part->Box.Height) << i << " " << cell->ObjectName.toStdString();
+                EXPECT_EQ(cell->Continued, part->Continued) << i << " " << cell->ObjectName.toStdString();
+                if (part->Continued || cell->Text.isEmpty())
+                    continue;
+                ASSERT_FALSE(cell->Lines.empty()) << cell->ObjectName.toStdString();
+                EXPECT_NEAR(cell->Lines[0].Baseline, cell->Box.Top + PxToMm(1) + measurer.Ascent(cell->Font), 1e-9)
+                    << cell->ObjectName.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(firstParts, 1);
+    EXPECT_EQ(observation.join(u' '), longOne.Observaciones.trimmed());
+    QStringList rows;
+    for (const TfrxPreparedPage& page : pages)
+        for (const TfrxPageItem* cell : page.TextsOf(QStringLiteral("CelDescripcion")))
+            if (!cell->Continued)
+                rows << cell->Text;
+    EXPECT_EQ(rows, (QStringList{"Norma 1", "Norma 2", "Norma 3"}));
+    EXPECT_EQ(TextsOf(pages, QStringLiteral("MemConteo")), QStringList{"3"});
+}
+
 TEST_F(GnLexarReportTest, ManyRowsBreakIntoPagesEachWithHeaderAndFooter)
 {
     for (int i = 1; i <= 60; ++i)

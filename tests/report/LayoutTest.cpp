@@ -248,6 +248,165 @@ TEST_F(LayoutTest, PagesBreakWithHeaderAndFooterOnEachPage)
     }
 }
 
+// Words of three characters, two to a 10 mm line.
+String Words(int count)
+{
+    QStringList words;
+    for (int i = 1; i <= count; ++i)
+        words << QStringLiteral("w%1").arg(i, 2, 10, QLatin1Char('0'));
+    return words.join(u' ');
+}
+
+// The lines of an object's parts over all pages, in order.
+QStringList LinesOf(const TfrxPreparedPages& pages, const String& objectName)
+{
+    QStringList lines;
+    for (const TfrxPreparedPage& page : pages)
+        for (const TfrxPageItem* item : page.TextsOf(objectName))
+            for (const TfrxTextLine& line : item->Lines)
+                lines << line.Text;
+    return lines;
+}
+
+// The horizontal frame lines of an object on a page, by height.
+std::vector<double> RulesOf(const TfrxPreparedPage& page, const String& objectName)
+{
+    std::vector<double> rules;
+    for (const TfrxPageItem& item : page.Items)
+        if (item.Kind == TfrxItemKind::ikLine && item.ObjectName == objectName && item.Y1 == item.Y2)
+            rules.push_back(item.Y1);
+    std::sort(rules.begin(), rules.end());
+    return rules;
+}
+
+TEST_F(LayoutTest, ARowTallerThanAPageGoesOnOverTheNextPages)
+{
+    const String tall = Words(30);  // 15 lines, 60 mm; a page holds 35 mm of rows
+    auto* data = new TListDataSet(&report, QStringLiteral("T"), {QStringLiteral("A"), QStringLiteral("B")},
+                                  {{Variant("a0"), Variant("b0")}, {Variant("a1"), Variant(tall)},
+                                   {Variant("a2"), Variant("b2")}});
+    report.AddDataSet(data);
+    AddMemo(AddBand<TfrxPageHeader>("PageHeader1", 10), "Pagina", 0, 0, 20, 5, QStringLiteral("[PAGE#]"));
+    auto* master = AddBand<TfrxMasterData>("MasterData1", 5, true);
+    master->SetDataSet(data);
+    for (auto* memo : {AddMemo(master, "CelA", 0, 0, 10, 5, QStringLiteral("[T.\"A\"]")),
+                       AddMemo(master, "CelB", 10, 0, 10, 5, QStringLiteral("[T.\"B\"]"))}) {
+        memo->SetVAlign(TfrxVAlign::vaCenter);
+        memo->SetStretchMode(TfrxStretchMode::smMaxHeight);
+        memo->Frame().SetAll(true);
+    }
+    AddMemo(AddBand<TfrxReportSummary>("ReportSummary1", 10), "Conteo", 0, 0, 20, 5,
+            QStringLiteral("[COUNT(MasterData1)]"));
+    AddMemo(AddBand<TfrxPageFooter>("PageFooter1", 5), "Pie", 0, 0, 30, 5, QStringLiteral("Pie"));
+
+    const TfrxPreparedPages& pages = Prepare();
+    ASSERT_EQ(pages.size(), 3u);
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const TfrxPreparedPage& p = pages[i];
+        ASSERT_NE(OnlyText(p, QStringLiteral("Pagina")), nullptr) << i;
+        EXPECT_EQ(OnlyText(p, QStringLiteral("Pagina"))->Text, QString::number(i + 1));
+        ASSERT_NE(OnlyText(p, QStringLiteral("Pie")), nullptr) << i;
+        EXPECT_DOUBLE_EQ(OnlyText(p, QStringLiteral("Pie"))->Box.Top, 50);
+        // Nothing of a row reaches the footer, and no line of text sticks out of its part.
+        for (const TfrxPageItem& item : p.Items) {
+            if (!item.ObjectName.startsWith(u"Cel"))
+                continue;
+            const bool rule = item.Kind == TfrxItemKind::ikLine;
+            EXPECT_GE(rule ? std::min(item.Y1, item.Y2) : item.Box.Top, 15 - 1e-9) << i;
+            EXPECT_LE(rule ? std::max(item.Y1, item.Y2) : item.Box.Bottom(), 50 + 1e-9) << i;
+            for (const TfrxTextLine& line : item.Lines) {
+                EXPECT_GE(line.Baseline - 3, item.Box.Top - 1e-9) << line.Text.toStdString();
+                EXPECT_LE(line.Baseline + 1, item.Box.Bottom() + 1e-9) << line.Text.toStdString();
+            }
+        }
+    }
+
+    // The tall row starts under the first one: its short cell at the top of the part, its long one
+    // with as many lines as the room holds; both end, framed, at the footer.
+    const auto a1 = pages[0].TextsOf(QStringLiteral("CelA"));
+    const auto b1 = pages[0].TextsOf(QStringLiteral("CelB"));
+    ASSERT_EQ(a1.size(), 2u);
+    ASSERT_EQ(b1.size(), 2u);
+    EXPECT_EQ(a1[1]->Text, "a1");
+    EXPECT_FALSE(a1[1]->Continued);
+    EXPECT_DOUBLE_EQ(a1[1]->Box.Top, 20);
+    EXPECT_DOUBLE_EQ(a1[1]->Box.Height, 30);
+    ASSERT_EQ(a1[1]->Lines.size(), 1u);
+    EXPECT_DOUBLE_EQ(a1[1]->Lines[0].Baseline, 23);
+    EXPECT_DOUBLE_EQ(b1[1]->Box.Top, 20);
+    EXPECT_DOUBLE_EQ(b1[1]->Box.Height, 30);
+    EXPECT_EQ(b1[1]->Lines.size(), 7u);
+    EXPECT_EQ(RulesOf(pages[0], QStringLiteral("CelB")), (std::vector<double>{15, 20, 20, 50}));
+
+    // The rest of it opens the next page, every cell as tall as the longest rest, framed again.
+    const TfrxPageItem* a2 = OnlyText(pages[1], QStringLiteral("CelA"));
+    const TfrxPageItem* b2 = OnlyText(pages[1], QStringLiteral("CelB"));
+    ASSERT_NE(a2, nullptr);
+    ASSERT_NE(b2, nullptr);
+    for (const TfrxPageItem* part : {a2, b2}) {
+        EXPECT_TRUE(part->Continued);
+        EXPECT_DOUBLE_EQ(part->Box.Top, 15);
+        EXPECT_DOUBLE_EQ(part->Box.Height, 32);
+    }
+    EXPECT_EQ(a2->Text, "a1");
+    EXPECT_TRUE(a2->Lines.empty());
+    EXPECT_EQ(b2->Text, tall);
+    ASSERT_EQ(b2->Lines.size(), 8u);
+    EXPECT_EQ(b2->Lines[0].Text, "w15 w16");
+    EXPECT_DOUBLE_EQ(b2->Lines[0].Baseline, 18);
+    EXPECT_EQ(RulesOf(pages[1], QStringLiteral("CelA")), (std::vector<double>{15, 47}));
+
+    const std::vector<String> wrapped = WrapText(measurer, TfrxFont(), tall, 10, true);
+    EXPECT_EQ(LinesOf(pages, QStringLiteral("CelB")),
+              QStringList{"b0"} + QStringList(wrapped.begin(), wrapped.end()) + QStringList{"b2"});
+    EXPECT_EQ(LinesOf(pages, QStringLiteral("CelA")), (QStringList{"a0", "a1", "a2"}));
+    // The row after it does not fit the 3 mm left and starts the third page.
+    ASSERT_NE(OnlyText(pages[2], QStringLiteral("CelA")), nullptr);
+    EXPECT_DOUBLE_EQ(OnlyText(pages[2], QStringLiteral("CelA"))->Box.Top, 15);
+    EXPECT_EQ(TextsOf(pages, QStringLiteral("Conteo")), QStringList{"3"});
+}
+
+TEST_F(LayoutTest, ASplitBandMovesWhatStoodBelowAndCutsAPictureAcrossParts)
+{
+    auto* band = AddBand<TfrxBand>("Band1", 5, true);
+    AddMemo(band, "Long", 0, 0, 10, 4, Words(30))->SetStretchMode(TfrxStretchMode::smStretch);
+    AddMemo(band, "Below", 0, 4, 10, 4, QStringLiteral("b"))->SetShiftMode(TfrxShiftMode::smAlways);
+    auto* picture = new TfrxPictureView(band);
+    picture->SetName(QStringLiteral("Logo"));
+    picture->SetBounds(30, 0, 20, 100);
+    picture->SetPicture(QByteArray("20x100"));
+
+    const TfrxPreparedPages& pages = Prepare();
+    ASSERT_EQ(pages.size(), 2u);
+    // 12 of the 15 lines fill the first page; the other 3 and what stood below go on the second.
+    ASSERT_NE(OnlyText(pages[0], QStringLiteral("Long")), nullptr);
+    EXPECT_EQ(OnlyText(pages[0], QStringLiteral("Long"))->Lines.size(), 12u);
+    EXPECT_TRUE(pages[0].TextsOf(QStringLiteral("Below")).empty());
+    const TfrxPageItem* rest = OnlyText(pages[1], QStringLiteral("Long"));
+    const TfrxPageItem* below = OnlyText(pages[1], QStringLiteral("Below"));
+    ASSERT_NE(rest, nullptr);
+    ASSERT_NE(below, nullptr);
+    EXPECT_EQ(rest->Lines.size(), 3u);
+    EXPECT_DOUBLE_EQ(rest->Box.Top, 5);
+    EXPECT_DOUBLE_EQ(below->Box.Top, rest->Box.Bottom());
+    EXPECT_DOUBLE_EQ(below->Box.Top, 17);
+
+    // The picture is drawn whole on each part, clipped to it: its top half, then its bottom half.
+    std::vector<const TfrxPageItem*> parts;
+    for (const TfrxPreparedPage& p : pages)
+        for (const TfrxPageItem& item : p.Items)
+            if (item.Kind == TfrxItemKind::ikPicture)
+                parts.push_back(&item);
+    ASSERT_EQ(parts.size(), 2u);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        EXPECT_EQ(parts[i]->Continued, i == 1);
+        EXPECT_DOUBLE_EQ(parts[i]->Box.Top, 5);
+        EXPECT_DOUBLE_EQ(parts[i]->Box.Height, 50);
+        EXPECT_DOUBLE_EQ(parts[i]->Target.Top, 5 - 50.0 * static_cast<double>(i));
+        EXPECT_DOUBLE_EQ(parts[i]->Target.Height, 100);
+    }
+}
+
 TEST_F(LayoutTest, NoRowsPrintsACountOfZeroAndNoColumnHeader)
 {
     TListDataSet* data = AddRows(0);

@@ -18,6 +18,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <functional>
 
 namespace {
 
@@ -155,6 +156,68 @@ TEST_F(RenderTest, ThePreviewPagesZoomsExportsAndCloses)
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty() ||
                 std::none_of(QApplication::topLevelWidgets().begin(), QApplication::topLevelWidgets().end(),
                              [](QWidget* w) { return w->isVisible(); }));
+}
+
+// A norm whose observation is taller than a page, between ordinary ones: what the PDF export of
+// the preview, the export filter and the printer put on paper holds every value of every row.
+TEST_F(RenderTest, AnObservationLongerThanAPageReachesEveryOutputWhole)
+{
+    QStringList words;
+    for (int i = 1; words.join(u' ').size() < 3000; ++i)
+        words << QStringLiteral("obs%1").arg(i, 4, 10, QLatin1Char('0'));
+    TNorm longOne = Simple(41);
+    longOne.Descripcion = QStringLiteral("Decreto extenso");
+    longOne.Entidad = QStringLiteral("Ministerio");
+    longOne.Modifica = QStringLiteral("Ley 99");
+    longOne.Observaciones = words.join(u' ');
+    Add(longOne);
+    Add(Simple(42));
+    report.PrepareReport();
+    ASSERT_GT(report.PreparedPages().size(), 3u);
+
+    const std::pair<const char*, std::function<void(const String&)>> outputs[] = {
+        {"preview", [&](const String& file) {
+             TfrxPreviewForm::OnShow = [&](TfrxPreviewForm& preview) {
+                 preview.ExportToPdf(file);
+                 preview.close();
+             };
+             report.ShowPreparedReport();
+             TfrxPreviewForm::OnShow = nullptr;
+         }},
+        {"export", [&](const String& file) {
+             pdf.SetFileName(file);
+             ASSERT_TRUE(report.Export(&pdf));
+         }},
+        {"printer", [&](const String& file) {
+             QPrinter printer(QPrinter::HighResolution);
+             printer.setOutputFormat(QPrinter::PdfFormat);
+             printer.setOutputFileName(file);
+             PrintPagesOn(printer, report.PreparedPages());
+         }},
+    };
+    for (const auto& [name, write] : outputs) {
+        const String file = dir.filePath(QString::fromLatin1(name) + ".pdf");
+        write(file);
+        const String text = Poppler("pdftotext", {QStringLiteral("-layout"), file, QStringLiteral("-")});
+        if (text.isNull())
+            GTEST_SKIP() << "pdftotext is not installed";
+        QStringList found;
+        for (const auto& match : QRegularExpression(QStringLiteral("obs\\d{4}")).globalMatch(text))
+            found << match.captured();
+        EXPECT_EQ(found.join(u' ').toStdString(), words.join(u' ').toStdString()) << name;
+        for (int i = 1; i <= 42; ++i) {
+            const String description = i == 41 ? QStringLiteral("Decreto extenso") : QStringLiteral("Norma %1").arg(i);
+            EXPECT_TRUE(text.contains(QRegularExpression(QRegularExpression::escape(description) + "\\b")))
+                << name << " " << description.toStdString();
+            EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("N-%1\\b").arg(i)))) << name << " " << i;
+        }
+        for (const char* value : {"Ministerio", "Ley 99", "Yelvan by Tindra"})
+            EXPECT_TRUE(text.contains(QString::fromLatin1(value))) << name << " " << value;
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Nro\\. Registros:\\s+42\\b")))) << name;
+        for (const char* everyPage : {"Página: ", "Yelvan: YGnLexar"})
+            EXPECT_EQ(text.count(QString::fromUtf8(everyPage)), static_cast<int>(report.PreparedPages().size()))
+                << name << " " << everyPage;
+    }
 }
 
 TEST_F(RenderTest, TheCompanyLogoAndTheTextsArePainted)
