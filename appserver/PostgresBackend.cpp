@@ -236,7 +236,7 @@ Variant ValueOf(const PGresult* result, int row, int column, const TColumnDef& d
     case TFieldType::ftBoolean:
         return Variant(text[0] == 't');
     case TFieldType::ftFixedChar:
-        return Variant(TrimTrailingBlanks(String::fromUtf8(text, length)));
+        return Variant(TrimTrailingBlanks(UTF8ToString(text, length)));
     case TFieldType::ftBlob: {
         size_t size = 0;
         unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &size);
@@ -253,7 +253,7 @@ Variant ValueOf(const PGresult* result, int row, int column, const TColumnDef& d
         return Variant(value);
     }
     default:
-        return Variant(String::fromUtf8(text, length));
+        return Variant(UTF8ToString(text, length));
     }
 }
 
@@ -417,7 +417,7 @@ TSqlResult TPostgresBackend::ReadRows(PGresult* pgResult, bool withOrigins)
     std::vector<std::pair<Oid, int>> sources;
     for (int c = 0; c < columns; ++c) {
         TColumnDef def;
-        def.Name = String::fromUtf8(PQfname(pgResult, c)).toUpper();
+        def.Name = UTF8ToString(PQfname(pgResult, c)).toUpper();
         def.DataType = FieldTypeOf(PQftype(pgResult, c), PQfmod(pgResult, c), def.Size);
         result.Packet.Columns.push_back(def);
         sources.emplace_back(PQftable(pgResult, c), PQftablecol(pgResult, c));
