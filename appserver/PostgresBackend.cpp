@@ -38,6 +38,19 @@ public:
     TResultHolder& operator=(const TResultHolder&) = delete;
 };
 
+// The texts the module builds quote with standard strings, where a backslash is a character like
+// any other. The session asks for them at every connect; this tells whether the server agreed.
+bool StandardStrings(const PGconn* conn)
+{
+    const char* value = PQparameterStatus(conn, "standard_conforming_strings");
+    return value && std::strcmp(value, "on") == 0;
+}
+
+String NoStandardStringsMessage()
+{
+    return QStringLiteral("The database server does not use standard strings (standard_conforming_strings)");
+}
+
 bool IsIdentifierChar(QChar c)
 {
     return c.isLetterOrNumber() || c == u'_' || c == u'$';
@@ -289,7 +302,7 @@ TPostgresBackend::TPostgresBackend(const TServerConnectParams& params) : FPasswo
     add("user", user);
     add("password", password);
     const QByteArray encoding("UTF8"), timeout("10"), application("leyario"),
-        options("-c DateStyle=ISO -c bytea_output=hex");
+        options("-c DateStyle=ISO -c bytea_output=hex -c standard_conforming_strings=on");
     add("client_encoding", encoding);
     add("connect_timeout", timeout);
     add("application_name", application);
@@ -304,6 +317,11 @@ TPostgresBackend::TPostgresBackend(const TServerConnectParams& params) : FPasswo
         PQfinish(FConn);
         FConn = nullptr;
         throw EDatabaseError(message);
+    }
+    if (!StandardStrings(FConn)) {
+        PQfinish(FConn);
+        FConn = nullptr;
+        throw EDatabaseError(NoStandardStringsMessage());
     }
     PQsetNoticeProcessor(
         FConn, [](void*, const char*) {}, nullptr);
@@ -332,6 +350,8 @@ void TPostgresBackend::EnsureConnected()
     FStatements.clear();
     if (PQstatus(FConn) != CONNECTION_OK)
         Fail(nullptr);
+    if (!StandardStrings(FConn))
+        throw EDatabaseError(NoStandardStringsMessage());
 }
 
 void TPostgresBackend::Run(const String& sql)
@@ -467,6 +487,9 @@ TSqlResult TPostgresBackend::QueryReadOnly(const String& sql)
         throw EDatabaseError(QStringLiteral("A client statement cannot run inside a write transaction"));
     if (HoldsSecondStatement(sql))
         throw EDatabaseError(ReadOnlyStatementMessage());
+    EnsureConnected();
+    if (!StandardStrings(FConn))
+        throw EDatabaseError(NoStandardStringsMessage());
     Run(QStringLiteral("BEGIN READ ONLY"));
     // Whatever the statement did is rolled back; a read-only transaction lets it do nothing.
     struct TEnd {

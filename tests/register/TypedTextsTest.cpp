@@ -1,11 +1,15 @@
 // What a user types or pastes reaches the database as text, on either database: it comes back
-// exactly and its norm stays editable.
+// exactly, its norm stays editable, and search texts never leave their literals. The PostgreSQL
+// databases here keep the old default of non-standard strings (backslash escapes in every
+// literal), which the module must not depend on.
 #include "RegisterFixture.h"
 
 #include "../appserver/PgCluster.h"
 #include "appserver/GnLexarServer.h"
 #include "db/DBCtrls.h"
 #include "suite/comp/Uynavegador.h"
+#include "suite/comp/Ydbqbe.h"
+#include "suite/comp/Yfrmqbe.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/Simulate.h"
 #include "vcl/StdCtrls.h"
@@ -115,6 +119,48 @@ TEST_P(TypedTextsTest, ANormWhoseNotesBeginWithAByteOrderMarkComesBackAndStaysEd
     Pulsar(nbDelete);
     EXPECT_EQ(Errores(), std::vector<std::string> {});
     EXPECT_TRUE(Leer(norma).Rows.empty());
+}
+
+// Texts that would close their literal where a backslash escapes the quote.
+const char* const kHostiles[] = {"\\' ) ) OR 1=1 --", "\\' OR 1=1 --"};
+
+TEST_P(TypedTextsTest, SearchTextsWithBackslashesAndQuotesFindNoForeignNorms)
+{
+    AbrirModulo();
+    TFrmGnLexar* f = FrmGnLexar;
+    for (const char* hostil : kHostiles) {
+        SCOPED_TRACE(hostil);
+        const String texto = QString::fromUtf8(hostil);
+        Headless().ClearMessages();
+        f->PageControl1->UserChangePage(f->tsB);
+        f->ChkModulo->SetChecked(true);
+        f->ChkTipolo->SetChecked(true);
+        f->edtPalabra->SetText(texto);
+        f->BitBtnBuscar->UserClick();
+        EXPECT_EQ(Errores(), std::vector<std::string> {});
+        EXPECT_EQ(Lexar()->RecordCount(), 0);
+        f->PageControl1->UserChangePage(f->tsB);
+        f->BitBtnLimpiar->UserClick();
+        ASSERT_EQ(Lexar()->RecordCount(), 4);
+
+        for (const char* campo : {"DES_MARC", "NOM_ENTI"}) {
+            SCOPED_TRACE(campo);
+            Headless().ClearMessages();
+            Headless().SetModalDriver([&](TCustomForm& form) {
+                auto* dlg = dynamic_cast<TFrmYQbe*>(&form);
+                ASSERT_NE(dlg, nullptr) << form.Name().toStdString();
+                TEdit* entrada = dlg->Entrada(QString::fromLatin1(campo));
+                ASSERT_NE(entrada, nullptr);
+                Simulate::Type(entrada, texto);
+                Simulate::Click(dlg->BtnAceptar);
+            });
+            Simulate::Click(f->DBQbe1);
+            Headless().SetModalDriver(nullptr);
+            EXPECT_EQ(Errores(), std::vector<std::string> {});
+            EXPECT_EQ(Lexar()->RecordCount(), 0);
+            f->DBQbe1->Yquery(String());
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, TypedTextsTest, ::testing::Values(TBase::Sqlite, TBase::Postgres),
