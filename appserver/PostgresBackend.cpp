@@ -1,5 +1,6 @@
 #include "appserver/PostgresBackend.h"
 
+#include "appserver/PgClientStatement.h"
 #include "appserver/SqlValues.h"
 
 #include <libpq-fe.h>
@@ -38,89 +39,17 @@ public:
     TResultHolder& operator=(const TResultHolder&) = delete;
 };
 
-bool IsIdentifierChar(QChar c)
+// The texts the module builds quote with standard strings, where a backslash is a character like
+// any other. The session asks for them at every connect; this tells whether the server agreed.
+bool StandardStrings(const PGconn* conn)
 {
-    return c.isLetterOrNumber() || c == u'_' || c == u'$';
+    const char* value = PQparameterStatus(conn, "standard_conforming_strings");
+    return value && std::strcmp(value, "on") == 0;
 }
 
-// True when something other than blanks and comments follows a semicolon outside quotes,
-// comments and dollar-quoted bodies. The server refuses such a text too; checking here first
-// gives the same message whatever language the server speaks.
-bool HoldsSecondStatement(const String& sql)
+String NoStandardStringsMessage()
 {
-    const qsizetype n = sql.size();
-    bool ended = false;
-    qsizetype i = 0;
-    while (i < n) {
-        const QChar c = sql.at(i);
-        const QChar next = i + 1 < n ? sql.at(i + 1) : QChar();
-        if (c == u'-' && next == u'-') {
-            while (i < n && sql.at(i) != u'\n')
-                ++i;
-            continue;
-        }
-        if (c == u'/' && next == u'*') {
-            int depth = 1;
-            i += 2;
-            while (i < n && depth > 0) {
-                if (sql.at(i) == u'/' && i + 1 < n && sql.at(i + 1) == u'*') {
-                    ++depth;
-                    i += 2;
-                } else if (sql.at(i) == u'*' && i + 1 < n && sql.at(i + 1) == u'/') {
-                    --depth;
-                    i += 2;
-                } else {
-                    ++i;
-                }
-            }
-            continue;
-        }
-        if (c.unicode() <= 32) {
-            ++i;
-            continue;
-        }
-        if (ended && c != u';')
-            return true;
-        if (c == u';') {
-            ended = true;
-            ++i;
-        } else if (c == u'\'') {
-            const bool escapes = i > 0 && (sql.at(i - 1) == u'E' || sql.at(i - 1) == u'e') &&
-                                 (i < 2 || !IsIdentifierChar(sql.at(i - 2)));
-            ++i;
-            while (i < n) {
-                if (escapes && sql.at(i) == u'\\') {
-                    i += 2;
-                } else if (sql.at(i) == u'\'') {
-                    if (i + 1 < n && sql.at(i + 1) == u'\'') {
-                        i += 2;
-                    } else {
-                        ++i;
-                        break;
-                    }
-                } else {
-                    ++i;
-                }
-            }
-        } else if (c == u'"') {
-            const qsizetype close = sql.indexOf(u'"', i + 1);
-            i = close < 0 ? n : close + 1;
-        } else if (c == u'$' && (i == 0 || !IsIdentifierChar(sql.at(i - 1))) && !next.isDigit()) {
-            qsizetype j = i + 1;
-            while (j < n && (sql.at(j).isLetterOrNumber() || sql.at(j) == u'_'))
-                ++j;
-            if (j < n && sql.at(j) == u'$') {
-                const String tag = sql.mid(i, j - i + 1);
-                const qsizetype close = sql.indexOf(tag, j + 1);
-                i = close < 0 ? n : close + tag.size();
-            } else {
-                ++i;
-            }
-        } else {
-            ++i;
-        }
-    }
-    return false;
+    return QStringLiteral("The database server does not use standard strings (standard_conforming_strings)");
 }
 
 // The server's own statements are written with '?'; libpq numbers its placeholders.
@@ -236,7 +165,7 @@ Variant ValueOf(const PGresult* result, int row, int column, const TColumnDef& d
     case TFieldType::ftBoolean:
         return Variant(text[0] == 't');
     case TFieldType::ftFixedChar:
-        return Variant(TrimTrailingBlanks(String::fromUtf8(text, length)));
+        return Variant(TrimTrailingBlanks(UTF8ToString(text, length)));
     case TFieldType::ftBlob: {
         size_t size = 0;
         unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &size);
@@ -253,7 +182,7 @@ Variant ValueOf(const PGresult* result, int row, int column, const TColumnDef& d
         return Variant(value);
     }
     default:
-        return Variant(String::fromUtf8(text, length));
+        return Variant(UTF8ToString(text, length));
     }
 }
 
@@ -289,7 +218,7 @@ TPostgresBackend::TPostgresBackend(const TServerConnectParams& params) : FPasswo
     add("user", user);
     add("password", password);
     const QByteArray encoding("UTF8"), timeout("10"), application("leyario"),
-        options("-c DateStyle=ISO -c bytea_output=hex");
+        options("-c DateStyle=ISO -c bytea_output=hex -c standard_conforming_strings=on");
     add("client_encoding", encoding);
     add("connect_timeout", timeout);
     add("application_name", application);
@@ -304,6 +233,11 @@ TPostgresBackend::TPostgresBackend(const TServerConnectParams& params) : FPasswo
         PQfinish(FConn);
         FConn = nullptr;
         throw EDatabaseError(message);
+    }
+    if (!StandardStrings(FConn)) {
+        PQfinish(FConn);
+        FConn = nullptr;
+        throw EDatabaseError(NoStandardStringsMessage());
     }
     PQsetNoticeProcessor(
         FConn, [](void*, const char*) {}, nullptr);
@@ -332,6 +266,8 @@ void TPostgresBackend::EnsureConnected()
     FStatements.clear();
     if (PQstatus(FConn) != CONNECTION_OK)
         Fail(nullptr);
+    if (!StandardStrings(FConn))
+        throw EDatabaseError(NoStandardStringsMessage());
 }
 
 void TPostgresBackend::Run(const String& sql)
@@ -417,7 +353,7 @@ TSqlResult TPostgresBackend::ReadRows(PGresult* pgResult, bool withOrigins)
     std::vector<std::pair<Oid, int>> sources;
     for (int c = 0; c < columns; ++c) {
         TColumnDef def;
-        def.Name = String::fromUtf8(PQfname(pgResult, c)).toUpper();
+        def.Name = UTF8ToString(PQfname(pgResult, c)).toUpper();
         def.DataType = FieldTypeOf(PQftype(pgResult, c), PQfmod(pgResult, c), def.Size);
         result.Packet.Columns.push_back(def);
         sources.emplace_back(PQftable(pgResult, c), PQftablecol(pgResult, c));
@@ -465,32 +401,33 @@ TSqlResult TPostgresBackend::QueryReadOnly(const String& sql)
 {
     if (FInTransaction)
         throw EDatabaseError(QStringLiteral("A client statement cannot run inside a write transaction"));
-    if (HoldsSecondStatement(sql))
+    // Decided before anything reaches the server: a statement that ran could have done what no
+    // transaction takes back (a program, a file, the session's prepared statements).
+    const TPgClientStatement statement = ReadPgClientStatement(sql);
+    if (statement.Kind == TPgStatementKind::Empty)
+        throw EDatabaseError(QStringLiteral("The statement is empty"));
+    if (statement.Kind != TPgStatementKind::Query)
         throw EDatabaseError(ReadOnlyStatementMessage());
+    EnsureConnected();
+    if (!StandardStrings(FConn))
+        throw EDatabaseError(NoStandardStringsMessage());
     Run(QStringLiteral("BEGIN READ ONLY"));
-    // Whatever the statement did is rolled back; a read-only transaction lets it do nothing.
+    // Whatever the query did is rolled back; a read-only transaction lets it write nothing.
     struct TEnd {
         PGconn* Conn;
         ~TEnd() { PQclear(PQexec(Conn, "ROLLBACK")); }
     } end{FConn};
-    PGresult* result = PQexecParams(FConn, sql.toUtf8().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+    PGresult* result = PQexecParams(FConn, PgSubselect(statement.Query).toUtf8().constData(), 0, nullptr, nullptr,
+                                    nullptr, nullptr, 0);
     const ExecStatusType status = PQresultStatus(result);
     if (status == PGRES_TUPLES_OK)
         return ReadRows(result);
-    if (status == PGRES_EMPTY_QUERY) {
-        PQclear(result);
-        throw EDatabaseError(QStringLiteral("The statement is empty"));
-    }
-    if (status == PGRES_COMMAND_OK) {
-        PQclear(result);
-        throw EDatabaseError(ReadOnlyStatementMessage());
-    }
     const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
     const bool writes = state && std::strcmp(state, "25006") == 0;
     const bool several =
         state && std::strcmp(state, "42601") == 0 && primary && std::strstr(primary, "multiple commands");
-    if (writes || several) {
+    if (writes || several || status == PGRES_COMMAND_OK) {
         PQclear(result);
         throw EDatabaseError(ReadOnlyStatementMessage());
     }

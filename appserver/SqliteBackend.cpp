@@ -50,7 +50,7 @@ private:
 String ColumnText(sqlite3_stmt* stmt, int i)
 {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-    return String::fromUtf8(text, sqlite3_column_bytes(stmt, i));
+    return UTF8ToString(text, sqlite3_column_bytes(stmt, i));
 }
 
 Variant NaturalValue(sqlite3_stmt* stmt, int i)
@@ -145,7 +145,7 @@ void InferColumn(TSqlResult& result, size_t column)
             continue;
         switch (def.DataType) {
         case TFieldType::ftString:
-            v = Variant(v.VType() == varBytes ? String::fromUtf8(v.AsBytes()) : v.AsString());
+            v = Variant(v.VType() == varBytes ? UTF8ToString(v.AsBytes()) : v.AsString());
             longest = std::max(longest, int(v.AsString().size()));
             break;
         case TFieldType::ftFloat:
@@ -302,15 +302,15 @@ TSqlResult TSqliteBackend::Describe(sqlite3_stmt* stmt)
     const int count = sqlite3_column_count(stmt);
     for (int i = 0; i < count; ++i) {
         TColumnDef def;
-        def.Name = String::fromUtf8(sqlite3_column_name(stmt, i));
+        def.Name = UTF8ToString(sqlite3_column_name(stmt, i));
         if (const char* decl = sqlite3_column_decltype(stmt, i))
-            def.DataType = FieldTypeFromDeclared(String::fromUtf8(decl), def.Size);
+            def.DataType = FieldTypeFromDeclared(UTF8ToString(decl), def.Size);
         shape.Packet.Columns.push_back(def);
         TColumnOrigin origin;
         if (const char* table = sqlite3_column_table_name(stmt, i))
-            origin.Table = String::fromUtf8(table).toUpper();
+            origin.Table = UTF8ToString(table).toUpper();
         if (const char* column = sqlite3_column_origin_name(stmt, i))
-            origin.Column = String::fromUtf8(column).toUpper();
+            origin.Column = UTF8ToString(column).toUpper();
         shape.Origins.push_back(origin);
     }
     return shape;

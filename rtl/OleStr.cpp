@@ -137,7 +137,7 @@ int32_t UStrRefCount(const char16_t* s)
 
 String BstrToString(BSTR s)
 {
-    return s ? QString::fromUtf16(s, qsizetype(SysStringLen(s))) : String();
+    return WideCharLenToString(s, qsizetype(SysStringLen(s)));
 }
 
 BSTR StringToBstr(const String& s)
@@ -147,10 +147,10 @@ BSTR StringToBstr(const String& s)
 
 String UStrToString(const char16_t* s)
 {
-    return s ? QString::fromUtf16(s, UStrLength(s)) : String();
+    return WideCharLenToString(s, UStrLength(s));
 }
 
 String PWideCharToString(const char16_t* s)
 {
-    return s ? QString::fromUtf16(s) : String();
+    return WideCharToString(s);
 }

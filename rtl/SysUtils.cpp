@@ -2,9 +2,12 @@
 
 #include "rtl/DateTime.h"
 
+#include <QStringDecoder>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 Exception::Exception(const String& message) : FMessage(message), FUtf8(message.toStdString()) {}
@@ -289,4 +292,31 @@ String Format(const String& fmt, std::initializer_list<String> args)
         }
     }
     return result;
+}
+
+String UTF8ToString(const char* text, qsizetype length)
+{
+    if (length < 0)
+        length = text ? qsizetype(std::strlen(text)) : 0;
+    // Qt's own conversion drops a leading byte-order mark; only then is the decoder needed.
+    if (length < 3 || std::memcmp(text, "\xEF\xBB\xBF", 3) != 0)
+        return QString::fromUtf8(text, length);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(text, length));
+}
+
+String UTF8ToString(const QByteArray& bytes)
+{
+    return bytes.isNull() ? String() : UTF8ToString(bytes.constData(), bytes.size());
+}
+
+String WideCharLenToString(const char16_t* text, qsizetype length)
+{
+    // QString::fromUtf16 would read a leading U+FEFF or U+FFFE as a byte-order mark.
+    return text ? QString(reinterpret_cast<const QChar*>(text), length) : String();
+}
+
+String WideCharToString(const char16_t* text)
+{
+    return WideCharLenToString(text, -1);
 }

@@ -81,3 +81,10 @@ String Copy(const String& s, int index, int count);
 bool SameText(const String& a, const String& b);
 int CompareText(const String& a, const String& b);
 String Format(const String& fmt, std::initializer_list<String> args);
+
+// Bytes and UTF-16 units to text, keeping every character: a leading U+FEFF is text like any
+// other, and no byte order is guessed from it. Invalid UTF-8 reads as U+FFFD.
+String UTF8ToString(const char* text, qsizetype length = -1);  // negative length: up to the NUL
+String UTF8ToString(const QByteArray& bytes);
+String WideCharLenToString(const char16_t* text, qsizetype length);
+String WideCharToString(const char16_t* text);  // up to the NUL; null reads as empty

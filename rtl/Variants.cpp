@@ -77,8 +77,8 @@ Variant::Variant(double v) : FType(varDouble), FFloat(v) {}
 Variant::Variant(bool v) : FType(varBoolean), FInt(v ? 1 : 0) {}
 Variant::Variant(TDateTime v) : FType(varDate), FFloat(v.Value) {}
 Variant::Variant(const String& v) : FType(varString), FString(v) {}
-Variant::Variant(const char16_t* v) : FType(varString), FString(v ? QString::fromUtf16(v) : QString()) {}
-Variant::Variant(const char* v) : FType(varString), FString(QString::fromUtf8(v)) {}
+Variant::Variant(const char16_t* v) : FType(varString), FString(WideCharToString(v)) {}
+Variant::Variant(const char* v) : FType(varString), FString(UTF8ToString(v)) {}
 Variant::Variant(const QByteArray& v) : FType(varBytes), FBytes(v) {}
 
 Variant Variant::Null()
@@ -100,7 +100,7 @@ String Variant::AsString() const
     case varDate: return DateTimeToStr(TDateTime(FFloat));
     case varString: return FString;
     case varBoolean: return FInt ? QStringLiteral("True") : QStringLiteral("False");
-    case varBytes: return QString::fromUtf8(FBytes);
+    case varBytes: return UTF8ToString(FBytes);
     default: CannotConvert(FType, varString);
     }
 }

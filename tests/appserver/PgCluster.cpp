@@ -20,7 +20,15 @@ namespace {
 
 const std::string ServerBin = "/usr/lib/postgresql/15/bin/";
 
+const char* const ModuleRole = "leyario";
+
 volatile sig_atomic_t gPostmaster = 0;
+
+String RandomPassword()
+{
+    return QString::number(QRandomGenerator::system()->generate64(), 16) +
+           QString::number(QRandomGenerator::system()->generate64(), 16);
+}
 
 // A crashing test program takes its server down with it.
 void StopOnSignal(int sig)
@@ -113,10 +121,10 @@ bool TPgCluster::StartOnce(std::string& error)
     }
     FDir = pattern;
     GiveToPostgres(FDir);
-    FPassword = QString::number(QRandomGenerator::system()->generate64(), 16) +
-                QString::number(QRandomGenerator::system()->generate64(), 16);
+    FSuperPassword = RandomPassword();
+    FPassword = RandomPassword();
     const std::string passwordFile = FDir + "/pwfile";
-    std::ofstream(passwordFile) << FPassword.toStdString() << '\n';
+    std::ofstream(passwordFile) << FSuperPassword.toStdString() << '\n';
     GiveToPostgres(passwordFile);
     std::string output;
     if (!RunTool({ServerBin + "initdb", "-D", FDir + "/data", "-U", "postgres", "--pwfile=" + passwordFile,
@@ -138,6 +146,12 @@ bool TPgCluster::StartOnce(std::string& error)
         QFile log(QString::fromStdString(FDir + "/log"));
         log.open(QIODevice::ReadOnly);
         error = "pg_ctl start failed: " + output + log.readAll().toStdString();
+        return false;
+    }
+    if (!RunAsSuperuser(std::string("CREATE ROLE ") + ModuleRole + " LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE " +
+                            "PASSWORD '" + FPassword.toStdString() + "'",
+                        error)) {
+        error = "CREATE ROLE failed: " + error;
         return false;
     }
     std::ifstream pidFile(FDir + "/data/postmaster.pid");
@@ -178,24 +192,42 @@ TServerConnectParams TPgCluster::Params(const String& database) const
     params.Protocol = QStringLiteral("postgresql");
     params.Server = QStringLiteral("127.0.0.1:%1").arg(FPort);
     params.Alias = database;
-    params.User = QStringLiteral("postgres");
+    params.User = QString::fromLatin1(ModuleRole);
     params.Password = FPassword;
     return params;
 }
 
-TServerConnectParams TPgCluster::NewDatabase()
+TServerConnectParams TPgCluster::SuperuserParams(const String& database) const
 {
-    const String name = QStringLiteral("leyario_%1").arg(++FDatabases);
-    const std::string port = std::to_string(FPort), password = FPassword.toStdString();
+    TServerConnectParams params = Params(database);
+    params.User = QStringLiteral("postgres");
+    params.Password = FSuperPassword;
+    return params;
+}
+
+bool TPgCluster::RunAsSuperuser(const std::string& sql, std::string& error) const
+{
+    const std::string port = std::to_string(FPort), password = FSuperPassword.toStdString();
     const char* keys[] = {"host", "port", "dbname", "user", "password", nullptr};
     const char* values[] = {"127.0.0.1", port.c_str(), "postgres", "postgres", password.c_str(), nullptr};
     PGconn* conn = PQconnectdbParams(keys, values, 0);
-    const std::string create = "CREATE DATABASE " + name.toStdString();
-    PGresult* result = PQexec(conn, create.c_str());
-    const bool made = PQresultStatus(result) == PGRES_COMMAND_OK;
-    if (!made)
-        ADD_FAILURE() << "CREATE DATABASE failed: " << PQerrorMessage(conn);
+    PGresult* result = PQexec(conn, sql.c_str());
+    const bool done = PQresultStatus(result) == PGRES_COMMAND_OK;
+    if (!done)
+        error = PQerrorMessage(conn);
     PQclear(result);
     PQfinish(conn);
-    return Params(name);
+    return done;
+}
+
+TServerConnectParams TPgCluster::NewDatabase(const std::vector<std::string>& defaults)
+{
+    const std::string name = "leyario_" + std::to_string(++FDatabases);
+    std::string error;
+    if (!RunAsSuperuser("CREATE DATABASE " + name + " OWNER " + ModuleRole, error))
+        ADD_FAILURE() << "CREATE DATABASE failed: " << error;
+    for (const std::string& setting : defaults)
+        if (!RunAsSuperuser("ALTER DATABASE " + name + " SET " + setting, error))
+            ADD_FAILURE() << "ALTER DATABASE failed: " << error;
+    return Params(QString::fromStdString(name));
 }
