@@ -172,6 +172,12 @@ void TDBEdit::KeyDown(uint16_t& key, TShiftState shift)
 void TDBEdit::KeyPress(char16_t& key)
 {
     TCustomEdit::KeyPress(key);
+    // A character the field cannot hold is refused as it is typed, not when the edit is left.
+    if (key >= 32 && Field() && !Field()->IsValidChar(QChar(key))) {
+        WidgetSet()->Beep();
+        key = 0;
+        return;
+    }
     if (key == 27) {
         if (FEditLink.Revert())
             key = 0;

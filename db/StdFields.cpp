@@ -1,6 +1,7 @@
 #include "db/StdFields.h"
 
 #include "db/DBError.h"
+#include "rtl/DateTime.h"
 
 #include <cmath>
 #include <limits>
@@ -390,4 +391,29 @@ TField* CreateField(TComponent* owner, const TColumnDef& column)
     field->SetRequired(column.Required);
     field->SetProviderFlags(column.ProviderFlags);
     return field;
+}
+
+bool TIntegerField::IsValidChar(QChar c) const
+{
+    return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-';
+}
+
+bool TFloatField::IsValidChar(QChar c) const
+{
+    return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'e' || c == u'E'
+        || c == FormatSettings.DecimalSeparator;
+}
+
+bool TDateTimeField::IsValidChar(QChar c) const
+{
+    if ((c >= u'0' && c <= u'9') || c == u' ' || c == FormatSettings.DateSeparator || c == FormatSettings.TimeSeparator
+        || c == FormatSettings.DecimalSeparator)
+        return true;
+    // The letters of AM and PM only where the time is written with them.
+    const String formats = (FormatSettings.ShortTimeFormat + FormatSettings.LongTimeFormat).toLower();
+    if (!formats.contains(QStringLiteral("am/pm")) && !formats.contains(QStringLiteral("a/p"))
+        && !formats.contains(QStringLiteral("ampm")))
+        return false;
+    const String words = FormatSettings.TimeAMString + FormatSettings.TimePMString + QStringLiteral("AMPM");
+    return words.contains(c, Qt::CaseInsensitive);
 }
