@@ -144,7 +144,7 @@ void TfrxReport::ShowPreparedReport()
 void TfrxReport::Print()
 {
     // Fails before laying anything out when there is nothing to print on.
-    ResolvePrinterName(FPrintOptions.Printer);
+    ResolvePrinter(FPrintOptions);
     PrepareReport(true);
     PrintPreparedReport();
 }

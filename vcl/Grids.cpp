@@ -202,3 +202,19 @@ void TStringGrid::SetColumnTitle(int col, const String& title)
     FTitles[size_t(col)] = title;
     RowsChanged();
 }
+
+int TStringGrid::ColumnWidth(int col) const
+{
+    const int width = col >= 0 && col < int(FWidths.size()) ? FWidths[size_t(col)] : 0;
+    return width > 0 ? width : DefaultColWidth();
+}
+
+void TStringGrid::SetColWidths(int col, int width)
+{
+    if (col < 0 || col >= FColCount)
+        throw EInvalidOperation(QStringLiteral("Índice de la cuadrícula fuera de rango"));
+    if (FWidths.size() < size_t(FColCount))
+        FWidths.resize(size_t(FColCount));
+    FWidths[size_t(col)] = std::max(0, width);
+    RowsChanged();
+}

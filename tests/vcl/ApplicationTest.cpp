@@ -184,11 +184,16 @@ TEST_F(VclTest, CommonDialogsAnswerFromTheQueue)
     EXPECT_TRUE(open->Execute());
     EXPECT_EQ(open->FileName(), "/tmp/a.pdf");
     auto* save = new TSaveDialog(&owner);
+    save->SetInitialDir("/tmp");
     Headless().QueueFileCancel();
     EXPECT_FALSE(save->Execute());
     ASSERT_EQ(Headless().FileDialogs().size(), 3u);
     EXPECT_EQ(Headless().FileDialogs()[0].Filter, "Todos los archivos|*.*");
     EXPECT_TRUE(Headless().FileDialogs()[2].Save);
+    // Without a folder of their own, dialogs start in the user's documents (or home) folder.
+    EXPECT_EQ(Headless().FileDialogs()[0].InitialDir, DefaultDialogDir());
+    EXPECT_FALSE(DefaultDialogDir().isEmpty());
+    EXPECT_EQ(Headless().FileDialogs()[2].InitialDir, "/tmp");
 
     auto* printer = new TPrinterSetupDialog(&owner);
     Headless().QueuePrinterSetup(true);
