@@ -267,9 +267,9 @@ void TNavButton::Click()
 
 namespace {
 const char* const kButtonCaptions[NavButtonCount] = {"|<", "<", ">", ">|", "+", "-", "^", "\u2713", "x", "\u21bb"};
-const char* const kDefaultHints[NavButtonCount] = {"First record",  "Prior record",  "Next record", "Last record",
-                                                   "Insert record", "Delete record", "Edit record", "Post edit",
-                                                   "Cancel edit",   "Refresh data"};
+const char* const kDefaultHints[NavButtonCount]
+    = {"Primer registro", "Registro anterior", "Registro siguiente", "Último registro", "Insertar registro",
+        "Borrar registro", "Modificar registro", "Grabar cambios", "Cancelar cambios", "Refrescar datos"};
 }  // namespace
 
 TDBNavigator::TDBNavigator(TComponent* AOwner)
@@ -399,7 +399,7 @@ void TDBNavigator::UpdateButtons()
 
 bool TDBNavigator::ConfirmDeletion()
 {
-    return MessageDlg(QStringLiteral("Delete record?"), mtConfirmation, mbOKCancel, 0) == mrOk;
+    return MessageDlg(QStringLiteral("¿Borrar el registro?"), mtConfirmation, mbOKCancel, 0) == mrOk;
 }
 
 void TDBNavigator::DoAction(TNavigateBtn button)

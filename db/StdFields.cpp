@@ -59,8 +59,9 @@ Variant TStringField::ConvertText(const String& text) const
     if (text.isEmpty())
         return Variant::Null();
     if (Size() > 0 && text.size() > Size())
-        throw EDatabaseError(
-            QStringLiteral("Value '%1' is too long for field '%2' (%3)").arg(text, FieldName()).arg(Size()));
+        throw EDatabaseError(QStringLiteral("El valor '%1' es demasiado largo para el campo '%2' (%3)")
+                                 .arg(text, DisplayName())
+                                 .arg(Size()));
     return Variant(text);
 }
 
@@ -385,7 +386,7 @@ TField* CreateField(TComponent* owner, const TColumnDef& column)
     case TFieldType::ftMemo: field = new TMemoField(owner); break;
     case TFieldType::ftBlob: field = new TBlobField(owner); break;
     case TFieldType::ftUnknown:
-        throw EDatabaseError(QStringLiteral("Field '%1' is of an unknown type").arg(column.Name));
+        throw EDatabaseError(QStringLiteral("El campo '%1' es de un tipo desconocido").arg(column.Name));
     }
     field->SetFieldName(column.Name);
     field->SetRequired(column.Required);

@@ -79,7 +79,7 @@ void TApplication::HandleException(TObject* Sender)
             else
                 ShowException(wrapped);
         } catch (...) {
-            ShowException(Exception(QStringLiteral("Unknown exception")));
+            ShowException(Exception(QStringLiteral("Excepción desconocida")));
         }
     } catch (...) {
     }

@@ -39,7 +39,7 @@ void TComponent::SetName(const String& name)
     if (FOwner && !name.isEmpty()) {
         TComponent* same = FOwner->FindComponent(name);
         if (same && same != this)
-            throw EComponentError(QStringLiteral("A component named %1 already exists").arg(name));
+            throw EComponentError(QStringLiteral("Ya existe un componente llamado %1").arg(name));
     }
     FName = name;
     if (gNameChangeHook && !name.isEmpty())

@@ -185,7 +185,7 @@ String TStringGrid::CellText(int col, int row) const
 void TStringGrid::SetCells(int col, int row, const String& text)
 {
     if (row < 0 || row >= FRowCount || col < 0 || col >= FColCount)
-        throw EInvalidOperation(QStringLiteral("Grid index out of range"));
+        throw EInvalidOperation(QStringLiteral("Índice de la cuadrícula fuera de rango"));
     FCells[size_t(row)][size_t(col)] = text;
     RowsChanged();
 }
@@ -198,7 +198,7 @@ String TStringGrid::ColumnTitle(int col) const
 void TStringGrid::SetColumnTitle(int col, const String& title)
 {
     if (col < 0 || col >= FColCount)
-        throw EInvalidOperation(QStringLiteral("Grid index out of range"));
+        throw EInvalidOperation(QStringLiteral("Índice de la cuadrícula fuera de rango"));
     FTitles[size_t(col)] = title;
     RowsChanged();
 }

@@ -117,9 +117,9 @@ TEST_F(VclTest, HandleExceptionShowsTheMessageOfWhatWasRaised)
         {[] { Abort(); }, 0, ""},
         {[] { throw EAbort("quiet"); }, 0, ""},
         {[] { throw Exception("Rango de Fechas Inconsistente!!"); }, 1, "Rango de Fechas Inconsistente!!"},
-        {[] { throw EConvertError("'abc' is not a valid integer value"); }, 1, "'abc' is not a valid integer value"},
+        {[] { throw EConvertError("'abc' no es un valor entero válido"); }, 1, "'abc' no es un valor entero válido"},
         {[] { throw std::runtime_error("plain failure"); }, 1, "plain failure"},
-        {[] { throw 42; }, 1, "Unknown exception"},
+        {[] { throw 42; }, 1, "Excepción desconocida"},
     };
     Application->SetTitle("Leyario");
     for (const Case& c : cases) {
