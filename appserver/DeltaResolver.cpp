@@ -23,7 +23,7 @@ TDeltaResolver::TDeltaResolver(TSqlBackend& db, const TSchemaTable& table, std::
 
 String TDeltaResolver::ConflictMessage()
 {
-    return QStringLiteral("The record was changed or deleted by another user");
+    return QStringLiteral("El registro fue modificado o eliminado por otro usuario");
 }
 
 TApplyResult TDeltaResolver::Apply(const TDelta& delta)
@@ -35,7 +35,7 @@ TApplyResult TDeltaResolver::Apply(const TDelta& delta)
         BindColumns(delta);
         for (const TDeltaRow& row : delta.Rows)
             if (!HasColumns(row, row.Kind, FColumns.size()))
-                throw EDatabaseError(QStringLiteral("A row of the change log does not match its columns"));
+                throw EDatabaseError(QStringLiteral("Una fila del registro de cambios no corresponde a sus columnas"));
         std::vector<TRowValues> stored;
         FDb.StartTransaction();
         bool inserts = false;
@@ -107,7 +107,7 @@ void TDeltaResolver::CheckSingleRow(int affected) const
     if (affected == 0)
         throw EDatabaseError(ConflictMessage());
     if (affected > 1)
-        throw EDatabaseError(QStringLiteral("The change would reach more than one record of %1").arg(FTable.Name));
+        throw EDatabaseError(QStringLiteral("El cambio alcanzaría más de un registro de %1").arg(FTable.Name));
 }
 
 String TDeltaResolver::RowCondition(const TRowValues& old, TSqlParams& params) const
@@ -132,7 +132,7 @@ String TDeltaResolver::RowCondition(const TRowValues& old, TSqlParams& params) c
         params.push_back(TSqlParam{bound.Column->DataType, old[i]});
     }
     if (terms.isEmpty())
-        throw EDatabaseError(QStringLiteral("The change log names no key of %1").arg(FTable.Name));
+        throw EDatabaseError(QStringLiteral("El registro de cambios no indica la clave de %1").arg(FTable.Name));
     return terms.join(QStringLiteral(" AND "));
 }
 
@@ -143,13 +143,13 @@ TRowValues TDeltaResolver::Insert(const TDeltaRow& row)
     for (const TSequenceRule& rule : FSequences) {
         const int target = IndexOf(rule.Column);
         if (target < 0)
-            throw EDatabaseError(QStringLiteral("The change log lacks the column %1").arg(rule.Column));
+            throw EDatabaseError(QStringLiteral("Al registro de cambios le falta la columna %1").arg(rule.Column));
         QStringList terms;
         TSqlParams params;
         for (const String& group : rule.Group) {
             const int index = IndexOf(group);
             if (index < 0)
-                throw EDatabaseError(QStringLiteral("The change log lacks the column %1").arg(group));
+                throw EDatabaseError(QStringLiteral("Al registro de cambios le falta la columna %1").arg(group));
             terms << FColumns[size_t(index)].Column->Name + QStringLiteral(" = ?");
             params.push_back(TSqlParam{FColumns[size_t(index)].Column->DataType, values[size_t(index)]});
         }
@@ -168,7 +168,7 @@ TRowValues TDeltaResolver::Insert(const TDeltaRow& row)
         const TBoundColumn& bound = FColumns[i];
         if (!bound.Column) {
             if (changed[i] && !values[i].IsEmptyOrNull())
-                throw EDatabaseError(QStringLiteral("%1 is not a column of %2").arg(FNames[i], FTable.Name));
+                throw EDatabaseError(QStringLiteral("%1 no es una columna de %2").arg(FNames[i], FTable.Name));
             continue;
         }
         if (!changed[i] || !((bound.Flags & pfInUpdate) || bound.Column->Key))
@@ -178,7 +178,7 @@ TRowValues TDeltaResolver::Insert(const TDeltaRow& row)
         params.push_back(TSqlParam{bound.Column->DataType, values[i]});
     }
     if (names.isEmpty())
-        throw EDatabaseError(QStringLiteral("The new record of %1 has no values").arg(FTable.Name));
+        throw EDatabaseError(QStringLiteral("El nuevo registro de %1 no tiene valores").arg(FTable.Name));
     FDb.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                     .arg(FTable.Name, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
                 params);
@@ -196,7 +196,7 @@ TRowValues TDeltaResolver::Modify(const TDeltaRow& row)
         if (!changed[i])
             continue;
         if (!bound.Column)
-            throw EDatabaseError(QStringLiteral("%1 is not a column of %2").arg(FNames[i], FTable.Name));
+            throw EDatabaseError(QStringLiteral("%1 no es una columna de %2").arg(FNames[i], FTable.Name));
         if (!(bound.Flags & pfInUpdate))
             continue;
         sets << bound.Column->Name + QStringLiteral(" = ?");

@@ -57,7 +57,7 @@ std::unique_ptr<TSqlBackend> OpenBackend(const TServerConnectParams& params)
             QDir().mkpath(QFileInfo(file).absolutePath());
         return OpenSqliteBackend(file);
     }
-    throw EDatabaseError(QStringLiteral("Unknown database protocol %1").arg(params.Protocol));
+    throw EDatabaseError(QStringLiteral("Protocolo de base de datos desconocido: %1").arg(params.Protocol));
 }
 
 TGnLexarServer::TGnLexarServer(const TServerConnectParams& params) : FDb(OpenBackend(params))
@@ -69,7 +69,7 @@ const TProviderDef& TGnLexarServer::Provider(const String& name) const
 {
     const TProviderDef* def = FindGnProvider(name);
     if (!def)
-        throw EDatabaseError(QStringLiteral("Provider %1 not found").arg(name));
+        throw EDatabaseError(QStringLiteral("No se encuentra el proveedor %1").arg(name));
     return *def;
 }
 
@@ -82,7 +82,7 @@ TSqlParams TGnLexarServer::ProviderParams(const TProviderDef& def, const TParamV
             if (p.Name.compare(wanted.Name, Qt::CaseInsensitive) == 0)
                 given = &p;
         if (!given)
-            throw EDatabaseError(QStringLiteral("Parameter %1 not found").arg(wanted.Name));
+            throw EDatabaseError(QStringLiteral("No se encuentra el parámetro %1").arg(wanted.Name));
         bound.push_back(TSqlParam{wanted.DataType, given->Value});
     }
     return bound;
@@ -98,7 +98,7 @@ TDataPacket TGnLexarServer::AS_GetRecords(const String& providerName, const TPar
         if (def.ClientStatement) {
             const String sql = commandText.trimmed().isEmpty() ? def.DefaultStatement : commandText;
             if (sql.trimmed().isEmpty())
-                throw EDatabaseError(QStringLiteral("Provider %1 received no statement").arg(def.Name));
+                throw EDatabaseError(QStringLiteral("El proveedor %1 no recibió ninguna sentencia").arg(def.Name));
             result = FDb->QueryReadOnly(sql);
             DescribeColumns(result);
             return std::move(result.Packet);
@@ -122,12 +122,12 @@ TApplyResult TGnLexarServer::AS_ApplyUpdates(const String& providerName, const T
     TApplyResult refused;
     refused.ErrorCount = 1;
     if (!def) {
-        refused.ErrorMessage = QStringLiteral("Provider %1 not found").arg(providerName);
+        refused.ErrorMessage = QStringLiteral("No se encuentra el proveedor %1").arg(providerName);
         return refused;
     }
     const TSchemaTable* table = def->UpdateTable.isEmpty() ? nullptr : FindSchemaTable(def->UpdateTable);
     if (!table) {
-        refused.ErrorMessage = QStringLiteral("Provider %1 does not take changes").arg(def->Name);
+        refused.ErrorMessage = QStringLiteral("El proveedor %1 no acepta cambios").arg(def->Name);
         return refused;
     }
     // All or nothing, whatever maxErrors says: a half-applied change log is worse than none.
@@ -138,7 +138,7 @@ TApplyResult TGnLexarServer::AS_ApplyUpdates(const String& providerName, const T
 Variant TGnLexarServer::Invoke(const String& methodName, std::vector<Variant>& args)
 {
     if (methodName.compare(QStringLiteral("BuscarPathProgramaArreglo"), Qt::CaseInsensitive) != 0)
-        throw EDatabaseError(QStringLiteral("Method %1 not found").arg(methodName));
+        throw EDatabaseError(QStringLiteral("No se encuentra el método %1").arg(methodName));
     std::lock_guard guard(FLock);
     AsDatabaseError([&] { BuscarPathProgramaArreglo(args); });
     return Variant();
@@ -151,7 +151,7 @@ void TGnLexarServer::BuscarPathProgramaArreglo(std::vector<Variant>& args)
 {
     if (args.size() != 5)
         throw EDatabaseError(
-            QStringLiteral("BuscarPathProgramaArreglo takes 5 arguments, %1 were given").arg(args.size()));
+            QStringLiteral("BuscarPathProgramaArreglo recibe 5 argumentos y recibió %1").arg(args.size()));
     const Variant& request = args[0];
     const String requestText = VarToStr(request.IsArray() ? request.GetElement(0) : request);
     TStringList programs;

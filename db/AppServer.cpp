@@ -147,6 +147,6 @@ std::shared_ptr<IAppServer> CreateRemoteServer(const String& guidOrProgId, const
             factory = c->Factory;
     }
     if (!factory)
-        throw EDatabaseError(QStringLiteral("Class not registered: %1").arg(guidOrProgId));
+        throw EDatabaseError(QStringLiteral("Clase no registrada: %1").arg(guidOrProgId));
     return factory(params);
 }

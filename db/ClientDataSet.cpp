@@ -30,7 +30,7 @@ void TClientDataSet::Notification(TComponent* AComponent, TOperation Operation)
 IAppServer* TClientDataSet::Server()
 {
     if (!FRemoteServer || FProviderName.isEmpty())
-        DatabaseError(QStringLiteral("Missing data provider or data packet"), this);
+        DatabaseError(QStringLiteral("Falta el proveedor o el paquete de datos"), this);
     return FRemoteServer->GetServer();
 }
 
@@ -204,7 +204,7 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
     if (result.ErrorCount > 0) {
         // The server applies all or nothing: every change stays for the user to correct or cancel.
         if (maxErrors >= 0 && result.ErrorCount > maxErrors)
-            throw EDatabaseError(result.ErrorMessage.isEmpty() ? QStringLiteral("The changes could not be applied")
+            throw EDatabaseError(result.ErrorMessage.isEmpty() ? QStringLiteral("No se pudieron aplicar los cambios")
                                                                : result.ErrorMessage);
         return result.ErrorCount;
     }
@@ -269,7 +269,7 @@ void TClientDataSet::Refresh()
 {
     CheckBrowseMode();
     if (FChangeCount > 0)
-        DatabaseError(QStringLiteral("Must apply updates before refreshing data"), this);
+        DatabaseError(QStringLiteral("Debe aplicar los cambios antes de refrescar los datos"), this);
     std::vector<TField*> keyFields;
     std::vector<Variant> keyValues;
     for (TField* field : FieldList())

@@ -172,6 +172,12 @@ void TDBEdit::KeyDown(uint16_t& key, TShiftState shift)
 void TDBEdit::KeyPress(char16_t& key)
 {
     TCustomEdit::KeyPress(key);
+    // A character the field cannot hold is refused as it is typed, not when the edit is left.
+    if (key >= 32 && Field() && !Field()->IsValidChar(QChar(key))) {
+        WidgetSet()->Beep();
+        key = 0;
+        return;
+    }
     if (key == 27) {
         if (FEditLink.Revert())
             key = 0;
@@ -261,9 +267,9 @@ void TNavButton::Click()
 
 namespace {
 const char* const kButtonCaptions[NavButtonCount] = {"|<", "<", ">", ">|", "+", "-", "^", "\u2713", "x", "\u21bb"};
-const char* const kDefaultHints[NavButtonCount] = {"First record",  "Prior record",  "Next record", "Last record",
-                                                   "Insert record", "Delete record", "Edit record", "Post edit",
-                                                   "Cancel edit",   "Refresh data"};
+const char* const kDefaultHints[NavButtonCount]
+    = {"Primer registro", "Registro anterior", "Registro siguiente", "Último registro", "Insertar registro",
+        "Borrar registro", "Modificar registro", "Grabar cambios", "Cancelar cambios", "Refrescar datos"};
 }  // namespace
 
 TDBNavigator::TDBNavigator(TComponent* AOwner)
@@ -393,7 +399,7 @@ void TDBNavigator::UpdateButtons()
 
 bool TDBNavigator::ConfirmDeletion()
 {
-    return MessageDlg(QStringLiteral("Delete record?"), mtConfirmation, mbOKCancel, 0) == mrOk;
+    return MessageDlg(QStringLiteral("¿Borrar el registro?"), mtConfirmation, mbOKCancel, 0) == mrOk;
 }
 
 void TDBNavigator::DoAction(TNavigateBtn button)

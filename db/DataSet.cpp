@@ -57,19 +57,19 @@ TDataSet::~TDataSet()
 void TDataSet::CheckActive() const
 {
     if (!FActive)
-        DatabaseError(QStringLiteral("Cannot perform this operation on a closed dataset"), this);
+        DatabaseError(QStringLiteral("No se puede realizar esta operación en un conjunto de datos cerrado"), this);
 }
 
 void TDataSet::CheckInactive() const
 {
     if (FActive || FState == dsOpening)
-        DatabaseError(QStringLiteral("Cannot perform this operation on an open dataset"), this);
+        DatabaseError(QStringLiteral("No se puede realizar esta operación en un conjunto de datos abierto"), this);
 }
 
 void TDataSet::CheckCanModify() const
 {
     if (!CanModify())
-        DatabaseError(QStringLiteral("Cannot modify a read-only dataset"), this);
+        DatabaseError(QStringLiteral("No se puede modificar un conjunto de datos de solo lectura"), this);
 }
 
 void TDataSet::Fire(const TDataSetNotifyEvent& event)
@@ -191,7 +191,7 @@ void TDataSet::BindFields()
         if (field->FFieldKind == fkData) {
             const int column = FFieldDefs.IndexOf(field->FFieldName);
             if (column < 0)
-                DatabaseError(QStringLiteral("Field '%1' not found").arg(field->FFieldName), this);
+                DatabaseError(QStringLiteral("No se encuentra el campo '%1'").arg(field->FFieldName), this);
             field->FFieldNo = column;
         } else {
             field->FFieldNo = calc++;
@@ -206,7 +206,7 @@ void TDataSet::AddField(TField* field)
 {
     CheckInactive();
     if (!field->FFieldName.isEmpty() && FindField(field->FFieldName))
-        DatabaseError(QStringLiteral("Duplicate field name '%1'").arg(field->FFieldName), this);
+        DatabaseError(QStringLiteral("Nombre de campo duplicado '%1'").arg(field->FFieldName), this);
     FFields.push_back(field);
 }
 
@@ -240,7 +240,7 @@ TField* TDataSet::FieldByName(const String& name) const
 {
     TField* field = FindField(name);
     if (!field)
-        DatabaseError(QStringLiteral("Field '%1' not found").arg(name), this);
+        DatabaseError(QStringLiteral("No se encuentra el campo '%1'").arg(name), this);
     return field;
 }
 
@@ -298,9 +298,9 @@ void TDataSet::SetFieldData(TField* field, Variant value)
     const bool calcState = FState == dsCalcFields || FState == dsInternalCalc;
     const bool editState = (FState == dsEdit || FState == dsInsert) && FReadRow < 0;
     if (field->FFieldNo < 0 || !(editState || (calcState && !data)))
-        DatabaseError(QStringLiteral("Dataset not in edit or insert mode"), this);
+        DatabaseError(QStringLiteral("El conjunto de datos no está en modo de edición o inserción"), this);
     if (field->FReadOnly && !calcState)
-        DatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(field->DisplayName()));
+        DatabaseError(QStringLiteral("El campo '%1' no se puede modificar").arg(field->DisplayName()));
     field->Validate(value);
     const auto slot = static_cast<size_t>(field->FFieldNo);
     if (data) {
@@ -338,7 +338,7 @@ void TDataSet::ReadRow(int index, const std::function<void()>& reader)
 {
     CheckActive();
     if (index < 0 || index >= InternalRowCount())
-        DatabaseError(QStringLiteral("Row %1 is out of range").arg(index), this);
+        DatabaseError(QStringLiteral("La fila %1 está fuera de rango").arg(index), this);
     if (FEditing && FState == dsEdit && index == FCurrent && FReadRow < 0) {
         reader();  // the record being edited, as it stands
         return;
@@ -459,7 +459,7 @@ int TDataSet::FindRow(const String& keyFields, const Variant& keyValues, TLocate
         keys.push_back(keyValues);
     } else {
         if (!keyValues.IsArray() || keyValues.HighBound() - keyValues.LowBound() + 1 != int(fields.size()))
-            DatabaseError(QStringLiteral("Wrong number of key values for '%1'").arg(keyFields), this);
+            DatabaseError(QStringLiteral("Número de valores de clave incorrecto para '%1'").arg(keyFields), this);
         for (int i = keyValues.LowBound(); i <= keyValues.HighBound(); ++i)
             keys.push_back(keyValues[i]);
     }
@@ -539,7 +539,7 @@ void TDataSet::CheckBrowseMode()
 void TDataSet::UpdateRecord()
 {
     if (!FEditing)
-        DatabaseError(QStringLiteral("Dataset not in edit or insert mode"), this);
+        DatabaseError(QStringLiteral("El conjunto de datos no está en modo de edición o inserción"), this);
     DataEvent(TDataEvent::deUpdateRecord);
 }
 
@@ -615,7 +615,7 @@ void TDataSet::CheckRequiredFields()
 {
     for (TField* field : FFields)
         if (field->FFieldKind == fkData && field->FRequired && !field->FReadOnly && field->IsNull())
-            DatabaseError(QStringLiteral("Field '%1' must have a value").arg(field->DisplayName()));
+            DatabaseError(QStringLiteral("El campo '%1' debe tener un valor").arg(field->DisplayName()));
 }
 
 void TDataSet::Post()
@@ -663,7 +663,7 @@ void TDataSet::Delete()
         return;
     }
     if (IsEmpty())
-        DatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset"), this);
+        DatabaseError(QStringLiteral("No se puede realizar esta operación en un conjunto de datos vacío"), this);
     DataEvent(TDataEvent::deCheckBrowseMode);
     CheckCanModify();
     Fire(BeforeDelete);

@@ -45,7 +45,7 @@ void TField::SetFieldName(const String& name)
         FDataSet->CheckInactive();
         TField* other = FDataSet->FindField(name);
         if (other && other != this)
-            DatabaseError(QStringLiteral("Duplicate field name '%1'").arg(name), FDataSet);
+            DatabaseError(QStringLiteral("Nombre de campo duplicado '%1'").arg(name), FDataSet);
     }
     FFieldName = name;
 }
@@ -96,7 +96,7 @@ const Variant& TField::Data() const
 void TField::SetData(Variant value)
 {
     if (!FDataSet)
-        DatabaseError(QStringLiteral("Field '%1' has no dataset").arg(DisplayName()));
+        DatabaseError(QStringLiteral("El campo '%1' no tiene conjunto de datos").arg(DisplayName()));
     FDataSet->SetFieldData(this, std::move(value));
 }
 
@@ -107,7 +107,7 @@ void TField::Clear()
 
 void TField::InvalidValue(const String& text) const
 {
-    throw EConvertError(QStringLiteral("'%1' is not a valid value for field '%2'").arg(text, FFieldName));
+    throw EConvertError(QStringLiteral("'%1' no es un valor válido para el campo '%2'").arg(text, DisplayName()));
 }
 
 String TField::AsString() const

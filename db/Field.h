@@ -88,6 +88,8 @@ public:
     virtual Variant ConvertText(const String& text) const = 0;
     // Whether a stored value equals a search key already converted with ConvertValue (strings: raw).
     virtual bool MatchesKey(const Variant& stored, const Variant& key, TLocateOptions options) const;
+    // Whether a typed character can be part of the field's text; data-aware edits refuse the rest.
+    virtual bool IsValidChar(QChar c) const { return true; }
 
     TFieldNotifyEvent OnValidate;
     TFieldNotifyEvent OnChange;

@@ -13,7 +13,7 @@ void TMemDataSet::CreateDataSet()
                 columns.push_back(
                     TColumnDef{field->FieldName(), field->DataType(), field->Size(), field->Required(), field->ProviderFlags()});
     if (columns.empty())
-        DatabaseError(QStringLiteral("Cannot create a dataset without fields"), this);
+        DatabaseError(QStringLiteral("No se puede crear un conjunto de datos sin campos"), this);
     LoadData(std::move(columns), {});
     Open();
 }
@@ -43,7 +43,7 @@ void TMemDataSet::LoadData(std::vector<TColumnDef> columns, std::vector<TRowValu
 void TMemDataSet::InternalOpen()
 {
     if (!FPending)
-        DatabaseError(QStringLiteral("Missing data provider or data packet"), this);
+        DatabaseError(QStringLiteral("Falta el proveedor o el paquete de datos"), this);
     FPending = false;
 }
 

@@ -91,7 +91,7 @@ TParam* TParams::ParamByName(const String& name) const
 {
     TParam* param = FindParam(name);
     if (!param)
-        DatabaseError(QStringLiteral("Parameter '%1' not found").arg(name), FOwner);
+        DatabaseError(QStringLiteral("No se encuentra el parámetro '%1'").arg(name), FOwner);
     return param;
 }
 

@@ -5,7 +5,7 @@
 Variant TAppServerDispatch::Call(const String& method, std::vector<Variant>& args) const
 {
     if (!FServer)
-        throw EDatabaseError(QStringLiteral("Not connected to an application server"));
+        throw EDatabaseError(QStringLiteral("No hay conexión con el servidor de aplicaciones"));
     return FServer->Invoke(method, args);
 }
 
@@ -20,7 +20,7 @@ void TCustomRemoteServer::SetConnected(bool connected)
             BeforeConnect(this);
         FServer = DoConnect();
         if (!FServer)
-            DatabaseError(QStringLiteral("The application server could not be created"), this);
+            DatabaseError(QStringLiteral("No se pudo crear el servidor de aplicaciones"), this);
         if (AfterConnect)
             AfterConnect(this);
         return;
@@ -43,7 +43,8 @@ std::shared_ptr<IAppServer> TDispatchConnection::DoConnect()
     const String guid = Trim(FServerGUID);
     const String name = Trim(FServerName);
     if (guid.isEmpty() && name.isEmpty())
-        DatabaseError(QStringLiteral("Cannot connect, %1 must contain a valid ServerName or ServerGUID").arg(Name()));
+        DatabaseError(
+            QStringLiteral("No se puede conectar: %1 debe tener un ServerName o un ServerGUID válido").arg(Name()));
     if (guid.isEmpty())
         return CreateRemoteServer(name, FParams);
     if (!IsServerClassRegistered(guid) && !name.isEmpty())

@@ -1,6 +1,7 @@
 #include "db/StdFields.h"
 
 #include "db/DBError.h"
+#include "rtl/DateTime.h"
 
 #include <cmath>
 #include <limits>
@@ -61,8 +62,9 @@ Variant TStringField::ConvertText(const String& text) const
     if (FieldKind() != fkData)
         return Variant(text);
     if (Size() > 0 && text.size() > Size())
-        throw EDatabaseError(
-            QStringLiteral("Value '%1' is too long for field '%2' (%3)").arg(text, FieldName()).arg(Size()));
+        throw EDatabaseError(QStringLiteral("El valor '%1' es demasiado largo para el campo '%2' (%3)")
+                                 .arg(text, DisplayName())
+                                 .arg(Size()));
     return Variant(text);
 }
 
@@ -387,10 +389,35 @@ TField* CreateField(TComponent* owner, const TColumnDef& column)
     case TFieldType::ftMemo: field = new TMemoField(owner); break;
     case TFieldType::ftBlob: field = new TBlobField(owner); break;
     case TFieldType::ftUnknown:
-        throw EDatabaseError(QStringLiteral("Field '%1' is of an unknown type").arg(column.Name));
+        throw EDatabaseError(QStringLiteral("El campo '%1' es de un tipo desconocido").arg(column.Name));
     }
     field->SetFieldName(column.Name);
     field->SetRequired(column.Required);
     field->SetProviderFlags(column.ProviderFlags);
     return field;
+}
+
+bool TIntegerField::IsValidChar(QChar c) const
+{
+    return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-';
+}
+
+bool TFloatField::IsValidChar(QChar c) const
+{
+    return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'e' || c == u'E'
+        || c == FormatSettings.DecimalSeparator;
+}
+
+bool TDateTimeField::IsValidChar(QChar c) const
+{
+    if ((c >= u'0' && c <= u'9') || c == u' ' || c == FormatSettings.DateSeparator || c == FormatSettings.TimeSeparator
+        || c == FormatSettings.DecimalSeparator)
+        return true;
+    // The letters of AM and PM only where the time is written with them.
+    const String formats = (FormatSettings.ShortTimeFormat + FormatSettings.LongTimeFormat).toLower();
+    if (!formats.contains(QStringLiteral("am/pm")) && !formats.contains(QStringLiteral("a/p"))
+        && !formats.contains(QStringLiteral("ampm")))
+        return false;
+    const String words = FormatSettings.TimeAMString + FormatSettings.TimePMString + QStringLiteral("AMPM");
+    return words.contains(c, Qt::CaseInsensitive);
 }

@@ -28,6 +28,7 @@ public:
     Variant ConvertValue(const Variant& value) const override;
     Variant ConvertText(const String& text) const override;
     bool MatchesKey(const Variant& stored, const Variant& key, TLocateOptions options) const override;
+    bool IsValidChar(QChar c) const override;
 
 protected:
     TIntegerField(TComponent* AOwner, TFieldType type, int64_t minValue, int64_t maxValue);
@@ -55,6 +56,7 @@ public:
     Variant ConvertValue(const Variant& value) const override;
     Variant ConvertText(const String& text) const override;
     bool MatchesKey(const Variant& stored, const Variant& key, TLocateOptions options) const override;
+    bool IsValidChar(QChar c) const override;
 };
 
 class TBooleanField : public TField {
@@ -74,6 +76,9 @@ public:
     Variant ConvertValue(const Variant& value) const override;
     Variant ConvertText(const String& text) const override;
     bool MatchesKey(const Variant& stored, const Variant& key, TLocateOptions options) const override;
+    // Digits, the separators of the format settings, blanks, and the letters of AM and PM where
+    // the time formats use them.
+    bool IsValidChar(QChar c) const override;
 };
 
 // Bytes of any length.

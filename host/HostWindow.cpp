@@ -25,6 +25,8 @@ TCustomForm* FormOfHandle(uintptr_t handle)
 void UseHostWindowBackend(int& argc, char** argv)
 {
     UseQtWidgetSet(argc, argv);
+    // Message boxes of every module carry the suite's name.
+    Application->SetTitle(QStringLiteral("Yelvan"));
     // An attached file the user opens goes to the desktop's own program for its type.
     TFrmGnArchi::SetAbrirDocumento(
         [](const String& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });

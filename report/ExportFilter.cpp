@@ -3,6 +3,9 @@
 #include "report/GuiApp.h"
 #include "report/Report.h"
 
+#include "vcl/Dialogs.h"
+
+#include <QDir>
 #include <QFileDialog>
 
 bool TfrxCustomExportFilter::Execute(const TfrxReport& report, const TfrxPreparedPages& pages)
@@ -19,11 +22,16 @@ bool TfrxCustomExportFilter::Execute(const TfrxReport& report, const TfrxPrepare
     return true;
 }
 
+String TfrxCustomExportFilter::ProposedFileName(const TfrxReport& report) const
+{
+    return QDir(DefaultDialogDir()).filePath(report.Title() + DefaultExt());
+}
+
 String TfrxCustomExportFilter::AskFileName(const TfrxReport& report)
 {
     EnsureGuiApplication();
-    String name = QFileDialog::getSaveFileName(nullptr, QStringLiteral("Exportar"), report.Title() + DefaultExt(),
-                                               FilterDescription());
+    String name = QFileDialog::getSaveFileName(
+        nullptr, QStringLiteral("Exportar"), ProposedFileName(report), FilterDescription());
     if (!name.isEmpty() && !name.endsWith(DefaultExt(), Qt::CaseInsensitive))
         name += DefaultExt();
     return name;

@@ -27,6 +27,8 @@ public:
 protected:
     // The file the user picks, empty when cancelled.
     virtual String AskFileName(const TfrxReport& report);
+    // The file a save dialog proposes: the report's title in the user's documents folder.
+    String ProposedFileName(const TfrxReport& report) const;
 
 private:
     String FFileName;

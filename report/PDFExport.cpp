@@ -19,8 +19,8 @@ String TfrxPDFExport::AskFileName(const TfrxReport& report)
     EnsureGuiApplication();
     const QFileDialog::Options options =
         OverwritePrompt ? QFileDialog::Options() : QFileDialog::Options(QFileDialog::DontConfirmOverwrite);
-    String name = QFileDialog::getSaveFileName(nullptr, QStringLiteral("Exportar a PDF"), report.Title() + DefaultExt(),
-                                               FilterDescription(), nullptr, options);
+    String name = QFileDialog::getSaveFileName(
+        nullptr, QStringLiteral("Exportar a PDF"), ProposedFileName(report), FilterDescription(), nullptr, options);
     if (!name.isEmpty() && !name.endsWith(DefaultExt(), Qt::CaseInsensitive))
         name += DefaultExt();
     return name;

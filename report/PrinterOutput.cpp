@@ -3,28 +3,56 @@
 #include "report/GuiApp.h"
 #include "report/PagePainter.h"
 #include "report/Report.h"
+#include "vcl/qt/QtPrinterSettings.h"
 
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 
-String ResolvePrinterName(const String& name)
+namespace {
+bool NamesTheCurrentPrinter(const String& name)
+{
+    return name.isEmpty() || name.compare(u"Por defecto", Qt::CaseInsensitive) == 0
+        || name.compare(u"Default", Qt::CaseInsensitive) == 0;
+}
+
+void CheckPrinterExists(const String& name)
+{
+    if (QPrinterInfo::printerInfo(name).isNull())
+        throw Exception(QStringLiteral("No se encuentra la impresora %1").arg(name));
+}
+}  // namespace
+
+TPrinterSettings ResolvePrinter(const TfrxPrintOptions& options)
 {
     EnsureGuiApplication();
-    const String wanted = name.trimmed();
-    if (wanted.isEmpty() || wanted.compare(u"Por defecto", Qt::CaseInsensitive) == 0 ||
-        wanted.compare(u"Default", Qt::CaseInsensitive) == 0) {
-        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-        if (!info.isNull())
-            return info.printerName();
+    const String wanted = options.Printer.trimmed();
+    if (!NamesTheCurrentPrinter(wanted)) {
+        CheckPrinterExists(wanted);
+        TPrinterSettings named;
+        named.PrinterName = wanted;
+        named.Copies = std::max(1, options.Copies);
+        return named;
+    }
+    TPrinterSettings current = Printer();
+    // The copies chosen in a set-up are the user's latest word; without one the report's count.
+    if (!current.Chosen)
+        current.Copies = std::max(1, options.Copies);
+    if (current.PrintsToFile())
+        return current;
+    if (!current.PrinterName.isEmpty()) {
+        CheckPrinterExists(current.PrinterName);
+        return current;
+    }
+    QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) {
         const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
         if (printers.isEmpty())
             throw Exception(QStringLiteral("No hay impresora instalada"));
-        return printers.front().printerName();
+        info = printers.front();
     }
-    if (QPrinterInfo::printerInfo(wanted).isNull())
-        throw Exception(QStringLiteral("No se encuentra la impresora %1").arg(wanted));
-    return wanted;
+    current.PrinterName = info.printerName();
+    return current;
 }
 
 void PrintPagesOn(QPrinter& printer, const TfrxPreparedPages& pages)
@@ -36,11 +64,11 @@ void PrintPagesOn(QPrinter& printer, const TfrxPreparedPages& pages)
 
 void PrintPages(const TfrxPreparedPages& pages, const TfrxPrintOptions& options, const String& title)
 {
-    const String name = ResolvePrinterName(options.Printer);
+    const TPrinterSettings target = ResolvePrinter(options);
     if (pages.empty())
         return;
-    QPrinter printer(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
+    QPrinter printer(QPrinter::HighResolution);
+    ApplyPrinterSettings(printer, target);
     printer.setDocName(title);
-    printer.setCopyCount(std::max(1, options.Copies));
     PrintPagesOn(printer, pages);
 }

@@ -39,7 +39,7 @@ TfrxReportPage* TfrxReport::Pages(int index) const
         if (auto* page = dynamic_cast<TfrxReportPage*>(Components(i)))
             if (count++ == index)
                 return page;
-    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+    throw EListError(QStringLiteral("Índice de lista fuera de los límites (%1)").arg(index));
 }
 
 void TfrxReport::Clear()
@@ -144,7 +144,7 @@ void TfrxReport::ShowPreparedReport()
 void TfrxReport::Print()
 {
     // Fails before laying anything out when there is nothing to print on.
-    ResolvePrinterName(FPrintOptions.Printer);
+    ResolvePrinter(FPrintOptions);
     PrepareReport(true);
     PrintPreparedReport();
 }

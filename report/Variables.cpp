@@ -5,7 +5,7 @@
 const TfrxVariable& TfrxVariables::Items(int index) const
 {
     if (index < 0 || index >= Count())
-        throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+        throw EListError(QStringLiteral("Índice de lista fuera de los límites (%1)").arg(index));
     return FItems[static_cast<size_t>(index)];
 }
 
@@ -56,6 +56,6 @@ void TfrxVariables::SetValue(const String& name, const Variant& value)
 {
     const int index = IndexOf(name);
     if (index < 0)
-        throw EListError(QStringLiteral("Variable %1 not found").arg(name));
+        throw EListError(QStringLiteral("No se encuentra la variable %1").arg(name));
     FItems[static_cast<size_t>(index)].Value = value;
 }

@@ -7,7 +7,7 @@ TStringList::TStringList(std::initializer_list<String> items) : FItems(items) {}
 void TStringList::CheckIndex(int index) const
 {
     if (index < 0 || index >= Count())
-        throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+        throw EListError(QStringLiteral("Índice de lista fuera de los límites (%1)").arg(index));
 }
 
 const String& TStringList::Strings(int index) const
@@ -32,7 +32,7 @@ void TStringList::Insert(int index, const String& s)
 {
     // Inserting at Count appends, as the class library allows.
     if (index < 0 || index > Count())
-        throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+        throw EListError(QStringLiteral("Índice de lista fuera de los límites (%1)").arg(index));
     FItems.insert(FItems.begin() + index, s);
 }
 

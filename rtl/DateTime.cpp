@@ -27,7 +27,7 @@ DayAndTime Split(TDateTime dt)
 {
     const double v = dt.Value;
     if (!std::isfinite(v) || v < double(MinDay) - 1 || v > double(MaxDay) + 1)
-        throw EConvertError(QStringLiteral("Invalid date and time value: %1").arg(v));
+        throw EConvertError(QStringLiteral("Valor de fecha y hora no válido: %1").arg(v));
     DayAndTime result;
     const double whole = std::trunc(v);
     result.Day = int64_t(whole);
@@ -373,14 +373,14 @@ bool ScanTime(Scanner& in, int64_t& msecs)
 TDateTime EncodeDate(int year, int month, int day)
 {
     if (year < 1 || year > 9999 || !QDate::isValid(year, month, day))
-        throw EConvertError(QStringLiteral("Invalid argument to date encode"));
+        throw EConvertError(QStringLiteral("Argumento no válido para formar una fecha"));
     return TDateTime(double(QDate(year, month, day).toJulianDay() - BaseJulianDay()));
 }
 
 TDateTime EncodeTime(int hour, int min, int sec, int msec)
 {
     if (hour < 0 || hour > 23 || min < 0 || min > 59 || sec < 0 || sec > 59 || msec < 0 || msec > 999)
-        throw EConvertError(QStringLiteral("Invalid argument to time encode"));
+        throw EConvertError(QStringLiteral("Argumento no válido para formar una hora"));
     return TDateTime(double(((int64_t(hour) * 60 + min) * 60 + sec) * 1000 + msec) / double(MSecsPerDay));
 }
 
@@ -494,7 +494,7 @@ TDateTime StrToDate(const String& s)
 {
     TDateTime value;
     if (!TryStrToDate(s, value))
-        throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(s));
+        throw EConvertError(QStringLiteral("'%1' no es una fecha válida").arg(s));
     return value;
 }
 
@@ -502,6 +502,6 @@ TDateTime StrToDateTime(const String& s)
 {
     TDateTime value;
     if (!TryStrToDateTime(s, value))
-        throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(s));
+        throw EConvertError(QStringLiteral("'%1' no es una fecha y hora válida").arg(s));
     return value;
 }

@@ -27,7 +27,7 @@ const char* Exception::what() const noexcept
 
 void Abort()
 {
-    throw EAbort(QStringLiteral("Operation aborted"));
+    throw EAbort(QStringLiteral("Operación cancelada"));
 }
 
 String Trim(const String& s)
@@ -111,7 +111,7 @@ int32_t StrToInt(const String& s)
 {
     int32_t value = 0;
     if (!TryStrToInt(s, value))
-        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(s));
+        throw EConvertError(QStringLiteral("'%1' no es un valor entero válido").arg(s));
     return value;
 }
 
@@ -175,7 +175,7 @@ double StrToFloat(const String& s)
 {
     double value = 0;
     if (!TryStrToFloat(s, value))
-        throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(s));
+        throw EConvertError(QStringLiteral("'%1' no es un valor numérico válido").arg(s));
     return value;
 }
 
@@ -284,7 +284,8 @@ String Format(const String& fmt, std::initializer_list<String> args)
             ++i;
         } else if (spec == u's' || spec == u'S' || spec == u'd' || spec == u'D') {
             if (next == args.end())
-                throw EConvertError(QStringLiteral("Format '%1' invalid or incompatible with argument").arg(fmt));
+                throw EConvertError(
+                    QStringLiteral("El formato '%1' no es válido o no corresponde al argumento").arg(fmt));
             result += *next++;
             ++i;
         } else {

@@ -26,19 +26,19 @@ String TypeName(TVarType type)
 
 [[noreturn]] void CannotConvert(TVarType from, TVarType to)
 {
-    throw EVariantError(
-        QStringLiteral("Could not convert variant of type (%1) into type (%2)").arg(TypeName(from), TypeName(to)));
+    throw EVariantError(QStringLiteral("No se puede convertir una variante de tipo (%1) en tipo (%2)")
+                            .arg(TypeName(from), TypeName(to)));
 }
 
 [[noreturn]] void Overflow(TVarType from, TVarType to)
 {
-    throw EVariantError(
-        QStringLiteral("Overflow while converting variant of type (%1) into type (%2)").arg(TypeName(from), TypeName(to)));
+    throw EVariantError(QStringLiteral("Desbordamiento al convertir una variante de tipo (%1) en tipo (%2)")
+                            .arg(TypeName(from), TypeName(to)));
 }
 
 [[noreturn]] void NotAnArray()
 {
-    throw EVariantError(QStringLiteral("Variant is not an array"));
+    throw EVariantError(QStringLiteral("La variante no es una matriz"));
 }
 
 bool IsInteger(TVarType t)
@@ -278,7 +278,7 @@ Variant& Variant::operator[](int index)
         NotAnArray();
     const int64_t offset = int64_t(index) - FArray->Low;
     if (offset < 0 || offset >= int64_t(FArray->Items.size()))
-        throw EVariantError(QStringLiteral("Variant or safe array index out of bounds"));
+        throw EVariantError(QStringLiteral("Índice de la matriz de variantes fuera de los límites"));
     return FArray->Items[size_t(offset)];
 }
 
@@ -306,7 +306,8 @@ Variant VarArrayCreate(int lowBound, int highBound)
 {
     // high = low - 1 is the empty array.
     if (int64_t(highBound) < int64_t(lowBound) - 1 || int64_t(highBound) - lowBound >= (1 << 28))
-        throw EVariantError(QStringLiteral("Invalid variant array bounds (%1..%2)").arg(lowBound).arg(highBound));
+        throw EVariantError(
+            QStringLiteral("Límites de matriz de variantes no válidos (%1..%2)").arg(lowBound).arg(highBound));
     Variant v;
     v.FType = varArray;
     v.FArray = std::make_shared<Variant::ArrayData>();

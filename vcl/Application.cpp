@@ -1,5 +1,6 @@
 #include "vcl/Application.h"
 
+#include "vcl/Dialogs.h"
 #include "vcl/Fixups.h"
 
 #include <algorithm>
@@ -78,7 +79,7 @@ void TApplication::HandleException(TObject* Sender)
             else
                 ShowException(wrapped);
         } catch (...) {
-            ShowException(Exception(QStringLiteral("Unknown exception")));
+            ShowException(Exception(QStringLiteral("Excepción desconocida")));
         }
     } catch (...) {
     }
@@ -88,7 +89,7 @@ void TApplication::ShowException(const Exception& E)
 {
     TMessageBoxRequest request;
     request.Text = E.Message();
-    request.Caption = FTitle;
+    request.Caption = ApplicationTitle();
     request.Type = mtError;
     request.Buttons = TMsgDlgButtons{mbOK};
     WidgetSet()->MessageBox(request);

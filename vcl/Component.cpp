@@ -42,7 +42,7 @@ void TComponent::SetName(const String& name)
             // A second form or data module read from its stored layout takes Name_1, Name_2 ... as
             // the class library's reader names it; any other clash is refused.
             if (!FLoading || FOwner->FLoading)
-                throw EComponentError(QStringLiteral("A component named %1 already exists").arg(name));
+                throw EComponentError(QStringLiteral("Ya existe un componente llamado %1").arg(name));
             int n = 1;
             while (FOwner->FindComponent(QStringLiteral("%1_%2").arg(name).arg(n)))
                 ++n;

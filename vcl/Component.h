@@ -81,7 +81,7 @@ T* As(TObject* obj)
         return nullptr;
     if (auto* t = dynamic_cast<T*>(obj))
         return t;
-    throw EInvalidCast(QStringLiteral("Invalid class typecast"));
+    throw EInvalidCast(QStringLiteral("Conversión de clase no válida"));
 }
 
 // Sets the reference to nullptr before the object goes, as the class library does.

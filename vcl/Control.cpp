@@ -43,7 +43,7 @@ void TControl::SetParent(TWinControl* parent)
         return;
     for (TWinControl* p = parent; p; p = p->Parent())
         if (p == this)
-            throw EInvalidOperation(QStringLiteral("A control cannot have itself or a child as its parent"));
+            throw EInvalidOperation(QStringLiteral("Un control no puede tenerse a sí mismo ni a un hijo como padre"));
     if (FParent)
         FParent->RemoveControl(this);
     if (parent)
@@ -448,7 +448,7 @@ void TControl::CreatePeer()
         return;
     const THandle handle = WidgetSet()->CreateHandle(this);
     if (!handle)
-        throw EInvalidOperation(QStringLiteral("Error creating window"));
+        throw EInvalidOperation(QStringLiteral("Error al crear la ventana"));
     FHandle = handle;
 }
 

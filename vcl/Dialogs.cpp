@@ -1,20 +1,40 @@
 #include "vcl/Dialogs.h"
 
 #include "vcl/Application.h"
+#include "vcl/Printers.h"
 
-namespace {
-String CaptionOf(TMsgDlgType type)
+#include <QDir>
+#include <QStandardPaths>
+
+String ApplicationTitle()
+{
+    if (!Application)
+        return String();
+    if (!Application->Title().isEmpty())
+        return Application->Title();
+    // Never the program file's name: the main window names the application better.
+    return Application->MainForm() ? Application->MainForm()->Caption() : String();
+}
+
+String MessageCaption(TMsgDlgType type)
 {
     switch (type) {
-    case mtWarning: return QStringLiteral("Warning");
+    case mtWarning: return QStringLiteral("Advertencia");
     case mtError: return QStringLiteral("Error");
-    case mtInformation: return QStringLiteral("Information");
-    case mtConfirmation: return QStringLiteral("Confirm");
+    case mtInformation: return QStringLiteral("Información");
+    case mtConfirmation: return QStringLiteral("Confirmación");
     case mtCustom: break;
     }
-    return Application ? Application->Title() : String();
+    return ApplicationTitle();
 }
-}  // namespace
+
+String DefaultDialogDir()
+{
+    const String documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QDir(documents).exists())
+        return documents;
+    return QDir::homePath();
+}
 
 void ShowMessage(const String& text)
 {
@@ -25,7 +45,7 @@ TModalResult MessageDlg(const String& text, TMsgDlgType type, TMsgDlgButtons but
 {
     TMessageBoxRequest request;
     request.Text = text;
-    request.Caption = CaptionOf(type);
+    request.Caption = MessageCaption(type);
     request.Type = type;
     request.Buttons = buttons.Empty() ? TMsgDlgButtons{mbOK} : buttons;
     request.HelpContext = helpContext;
@@ -39,7 +59,7 @@ bool TOpenDialog::Execute()
     request.Title = FTitle;
     request.Filter = FFilter;
     request.FilterIndex = FFilterIndex;
-    request.InitialDir = FInitialDir;
+    request.InitialDir = FInitialDir.isEmpty() ? DefaultDialogDir() : FInitialDir;
     request.DefaultExt = FDefaultExt;
     request.FileName = FFileName;
     if (!WidgetSet()->ExecuteFileDialog(request))
@@ -51,5 +71,10 @@ bool TOpenDialog::Execute()
 
 bool TPrinterSetupDialog::Execute()
 {
-    return WidgetSet()->ExecutePrinterSetup();
+    TPrinterSettings chosen = Printer();
+    if (!WidgetSet()->ExecutePrinterSetup(chosen))
+        return false;
+    chosen.Chosen = true;
+    Printer() = chosen;
+    return true;
 }

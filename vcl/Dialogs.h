@@ -3,6 +3,13 @@
 #include "vcl/Component.h"
 #include "vcl/UITypes.h"
 
+// The application's title, or the main form's caption while it has none.
+String ApplicationTitle();
+// A message box's caption: the word for its type, the application's title for mtCustom.
+String MessageCaption(TMsgDlgType type);
+// Where file dialogs start when they are given no folder: the user's documents, else the home folder.
+String DefaultDialogDir();
+
 // A message box with an OK button, captioned with the application's title.
 void ShowMessage(const String& text);
 // Returns the modal result of the chosen button.
@@ -25,6 +32,7 @@ public:
     void SetFilter(const String& filter) { FFilter = filter; }
     int FilterIndex() const { return FFilterIndex; }
     void SetFilterIndex(int index) { FFilterIndex = index; }
+    // Empty: DefaultDialogDir().
     const String& InitialDir() const { return FInitialDir; }
     void SetInitialDir(const String& dir) { FInitialDir = dir; }
     const String& DefaultExt() const { return FDefaultExt; }

@@ -188,8 +188,26 @@ void TCustomEdit::UserSetText(const String& text)
     RunUserAction(this, [&] {
         if (!AcceptsInput() || FReadOnly)
             return;
-        SetTextTyped(text, int(AdjustText(text).size()));
+        const String typed = MultiLine() ? MemoLineBreaks(text) : text;
+        SetTextTyped(typed, int(AdjustText(typed).size()));
     });
+}
+
+String MemoLineBreaks(const String& text)
+{
+    String result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
+            result += QStringLiteral("\r\n");
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+        } else {
+            result += c;
+        }
+    }
+    return result;
 }
 
 TMemo::TMemo(TComponent* AOwner) : TCustomEdit(AOwner), FLines(std::make_unique<TNotifyStrings>())

@@ -38,7 +38,7 @@ public:
     void Clear() { SetText(String()); }
 
     // The back-end's entry points: the widget's caret and selection, and a change of the whole text
-    // that did not come key by key (paste, input method).
+    // that did not come key by key (paste, input method); a memo takes its line breaks as typed ones.
     void UserSelect(int start, int length);
     void UserSetText(const String& text);
 
@@ -67,6 +67,10 @@ private:
     int FSelLength = 0;
     bool FTyping = false;
 };
+
+// Every line break (CR LF, LF or CR alone, the line and paragraph separators) as CR LF, the one
+// form a memo's text holds.
+String MemoLineBreaks(const String& text);
 
 class TEdit : public TCustomEdit {
 public:

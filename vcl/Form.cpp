@@ -8,7 +8,7 @@
 #include <algorithm>
 
 namespace {
-const QString kCannotFocus = QStringLiteral("Cannot focus a disabled or invisible window");
+const QString kCannotFocus = QStringLiteral("No se puede dar el foco a una ventana deshabilitada o invisible");
 
 struct TFrame {
     int Border;
@@ -339,7 +339,7 @@ void TCustomForm::SetModalResult(TModalResult value)
 TModalResult TCustomForm::ShowModal()
 {
     if (FModal || Visible() || !Enabled())
-        throw EInvalidOperation(QStringLiteral("Cannot make a visible window modal"));
+        throw EInvalidOperation(QStringLiteral("No se puede mostrar como modal una ventana visible"));
     if (!FCreated)
         AfterConstruction();
     FModalResult = mrNone;

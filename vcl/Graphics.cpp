@@ -136,7 +136,7 @@ void TPicture::LoadFromFile(const String& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw EInvalidOperation(QStringLiteral("Cannot open file \"%1\"").arg(fileName));
+        throw EInvalidOperation(QStringLiteral("No se puede abrir el archivo \"%1\"").arg(fileName));
     SetData(file.readAll());
 }
 

@@ -185,7 +185,7 @@ String TStringGrid::CellText(int col, int row) const
 void TStringGrid::SetCells(int col, int row, const String& text)
 {
     if (row < 0 || row >= FRowCount || col < 0 || col >= FColCount)
-        throw EInvalidOperation(QStringLiteral("Grid index out of range"));
+        throw EInvalidOperation(QStringLiteral("Índice de la cuadrícula fuera de rango"));
     FCells[size_t(row)][size_t(col)] = text;
     RowsChanged();
 }
@@ -198,7 +198,23 @@ String TStringGrid::ColumnTitle(int col) const
 void TStringGrid::SetColumnTitle(int col, const String& title)
 {
     if (col < 0 || col >= FColCount)
-        throw EInvalidOperation(QStringLiteral("Grid index out of range"));
+        throw EInvalidOperation(QStringLiteral("Índice de la cuadrícula fuera de rango"));
     FTitles[size_t(col)] = title;
+    RowsChanged();
+}
+
+int TStringGrid::ColumnWidth(int col) const
+{
+    const int width = col >= 0 && col < int(FWidths.size()) ? FWidths[size_t(col)] : 0;
+    return width > 0 ? width : DefaultColWidth();
+}
+
+void TStringGrid::SetColWidths(int col, int width)
+{
+    if (col < 0 || col >= FColCount)
+        throw EInvalidOperation(QStringLiteral("Índice de la cuadrícula fuera de rango"));
+    if (FWidths.size() < size_t(FColCount))
+        FWidths.resize(size_t(FColCount));
+    FWidths[size_t(col)] = std::max(0, width);
     RowsChanged();
 }

@@ -105,10 +105,14 @@ public:
     void SetCells(int col, int row, const String& text);
     String ColumnTitle(int col) const override;
     void SetColumnTitle(int col, const String& title);
+    // A column without a width of its own is DefaultColWidth wide.
+    int ColumnWidth(int col) const override;
+    void SetColWidths(int col, int width);
 
 private:
     int FRowCount = 0;
     int FColCount = 0;
     std::vector<std::vector<String>> FCells;
     std::vector<String> FTitles;
+    std::vector<int> FWidths;  // 0: the default width
 };

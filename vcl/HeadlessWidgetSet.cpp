@@ -85,7 +85,7 @@ TModalResult THeadlessWidgetSet::MessageBox(const TMessageBoxRequest& request)
 
 bool THeadlessWidgetSet::ExecuteFileDialog(TFileDialogRequest& request)
 {
-    FFileDialogs.push_back({request.Save, request.Title, request.Filter, request.FileName});
+    FFileDialogs.push_back({request.Save, request.Title, request.Filter, request.FileName, request.InitialDir});
     if (FFileAnswers.empty())
         return false;
     const std::optional<String> answer = FFileAnswers.front();
@@ -96,12 +96,16 @@ bool THeadlessWidgetSet::ExecuteFileDialog(TFileDialogRequest& request)
     return true;
 }
 
-bool THeadlessWidgetSet::ExecutePrinterSetup()
+bool THeadlessWidgetSet::ExecutePrinterSetup(TPrinterSettings& printer)
 {
     ++FPrinterSetups;
     if (FPrinterAnswers.empty())
         return false;
-    const bool accept = FPrinterAnswers.front();
+    const std::optional<TPrinterSettings> answer = FPrinterAnswers.front();
     FPrinterAnswers.pop_front();
-    return accept;
+    if (!answer)
+        return false;
+    if (!answer->PrinterName.isEmpty() || answer->PrintsToFile())
+        printer = *answer;
+    return true;
 }

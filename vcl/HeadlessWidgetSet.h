@@ -1,6 +1,7 @@
 #pragma once
 // The back-end for tests and for hosts without a display: window handles are numbers, message
 // boxes are recorded and answered from a queue, and a modal driver acts inside ShowModal.
+#include "vcl/Printers.h"
 #include "vcl/WidgetSet.h"
 
 #include <deque>
@@ -22,6 +23,7 @@ struct TFileDialogRecord {
     String Title;
     String Filter;
     String FileName;
+    String InitialDir;
 };
 
 class THeadlessWidgetSet : public TWidgetSet {
@@ -46,7 +48,12 @@ public:
     void QueueFileCancel() { FFileAnswers.emplace_back(std::nullopt); }
     const std::vector<TFileDialogRecord>& FileDialogs() const { return FFileDialogs; }
     // The next printer set-up answers this; without an answer it is cancelled.
-    void QueuePrinterSetup(bool accept) { FPrinterAnswers.push_back(accept); }
+    void QueuePrinterSetup(bool accept)
+    {
+        FPrinterAnswers.emplace_back(accept ? std::optional(TPrinterSettings {}) : std::nullopt);
+    }
+    // The next printer set-up is accepted with this printer chosen.
+    void QueuePrinterChoice(const TPrinterSettings& chosen) { FPrinterAnswers.emplace_back(chosen); }
     int PrinterSetupCount() const { return FPrinterSetups; }
 
     int BeepCount() const { return FBeeps; }
@@ -66,7 +73,7 @@ public:
     void RunModal(TCustomForm* form) override;
     TModalResult MessageBox(const TMessageBoxRequest& request) override;
     bool ExecuteFileDialog(TFileDialogRequest& request) override;
-    bool ExecutePrinterSetup() override;
+    bool ExecutePrinterSetup(TPrinterSettings& printer) override;
     void Beep() override { ++FBeeps; }
     void ProcessMessages() override {}
     void RunLoop() override {}
@@ -80,7 +87,8 @@ private:
     std::map<TCustomForm*, int> FModalRounds;
     std::deque<std::optional<String>> FFileAnswers;
     std::vector<TFileDialogRecord> FFileDialogs;
-    std::deque<bool> FPrinterAnswers;
+    // nullopt: cancel; settings without a printer or a file: accept as they are.
+    std::deque<std::optional<TPrinterSettings>> FPrinterAnswers;
     int FPrinterSetups = 0;
     int FBeeps = 0;
     int FShown = 0;

@@ -91,9 +91,9 @@ void TMenuItem::Insert(int index, TMenuItem* item)
     if (!item)
         return;
     if (item->FParent)
-        throw EInvalidOperation(QStringLiteral("Menu inserted twice"));
+        throw EInvalidOperation(QStringLiteral("Menú insertado dos veces"));
     if (index < 0 || index > Count())
-        throw EListError(QStringLiteral("Menu index out of range"));
+        throw EListError(QStringLiteral("Índice de menú fuera de rango"));
     FItems.insert(FItems.begin() + index, item);
     item->FParent = this;
     Changed();
@@ -112,7 +112,7 @@ void TMenuItem::Remove(TMenuItem* item)
 void TMenuItem::Delete(int index)
 {
     if (index < 0 || index >= Count())
-        throw EListError(QStringLiteral("Menu index out of range"));
+        throw EListError(QStringLiteral("Índice de menú fuera de rango"));
     Remove(FItems[size_t(index)]);
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+struct TPrinterSettings;
 class TControl;
 class TCustomForm;
 class TMenuItem;
@@ -81,7 +82,9 @@ public:
 
     virtual TModalResult MessageBox(const TMessageBoxRequest& request) = 0;
     virtual bool ExecuteFileDialog(TFileDialogRequest& request) = 0;
-    virtual bool ExecutePrinterSetup() = 0;
+    // Lets the user choose the printer and its settings, starting from these; false when cancelled
+    // (the settings are then as given).
+    virtual bool ExecutePrinterSetup(TPrinterSettings& printer) = 0;
 
     virtual void MenuChanged(TMenuItem* item) {}
     virtual void Popup(TPopupMenu* menu, int x, int y) {}

@@ -207,7 +207,7 @@ void TWinControl::SetFocus()
 {
     TCustomForm* form = GetParentForm(this);
     if (!form)
-        throw EInvalidOperation(QStringLiteral("Control '%1' has no parent window").arg(Name()));
+        throw EInvalidOperation(QStringLiteral("El control '%1' no tiene ventana padre").arg(Name()));
     form->FocusControl(this);
 }
 
@@ -223,7 +223,7 @@ THandle TWinControl::Handle()
         if (FParent)
             FParent->Handle();  // makes the windows of everything it holds, this one included
         else if (!IsTopLevel())
-            throw EInvalidOperation(QStringLiteral("Control '%1' has no parent window").arg(Name()));
+            throw EInvalidOperation(QStringLiteral("El control '%1' no tiene ventana padre").arg(Name()));
         if (!HandleAllocated())
             CreatePeer();
     }

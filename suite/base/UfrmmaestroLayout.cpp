@@ -54,7 +54,7 @@ void TfrmFormaMaestro::BuildLayout()
     PnlMenu->SetBevelOuter(bvLowered);
     YNvgdrFrm = NewControl<TYNavegador>(this, PnlMenu, "YNvgdrFrm", 6, 4, 250, 28);
     DBQbe1 = NewControl<TYNDBQbe>(this, PnlMenu, "DBQbe1", 262, 4, 28, 28);
-    DBQbe1->SetHint(QStringLiteral("Query By Example"));
+    DBQbe1->SetHint(QStringLiteral("Consulta por ejemplo"));
     DBQbe1->SetShowHint(true);
     SpeedButton4 = NewControl<TSpeedButton>(this, PnlMenu, "SpeedButton4", 292, 4, 28, 28);
     SpeedButton4->SetCaption(QStringLiteral("C"));

@@ -34,7 +34,7 @@ TButton* Boton(TFrmGnArchi* form, const char* name, const char* caption, int lef
     auto* b = new TButton(form);
     b->SetName(QString::fromLatin1(name));
     b->SetParent(form);
-    b->SetBounds(left, top, 96, 27);
+    b->SetBounds(left, top, 106, 27);
     b->SetCaption(QString::fromUtf8(caption));
     return b;
 }
@@ -47,7 +47,7 @@ TFrmGnArchi::TFrmGnArchi(TComponent* AOwner) : TForm(AOwner)
     SetCaption(QStringLiteral("Archivos Adjuntos"));
     SetBorderStyle(bsDialog);
     SetPosition(poScreenCenter);
-    SetClientWidth(560);
+    SetClientWidth(800);
     SetClientHeight(320);
 
     LblArchivos = new TLabel(this);
@@ -59,21 +59,25 @@ TFrmGnArchi::TFrmGnArchi(TComponent* AOwner) : TForm(AOwner)
     GrdArchivos = new TStringGrid(this);
     GrdArchivos->SetName(QStringLiteral("GrdArchivos"));
     GrdArchivos->SetParent(this);
-    GrdArchivos->SetBounds(8, 26, 440, 286);
+    GrdArchivos->SetBounds(8, 26, 670, 286);
     GrdArchivos->SetOptions(GrdArchivos->Options() + TGridOptions(goRowSelect));
     GrdArchivos->SetColCount(4);
     GrdArchivos->SetColumnTitle(0, QStringLiteral("N°"));
     GrdArchivos->SetColumnTitle(1, QStringLiteral("Archivo"));
     GrdArchivos->SetColumnTitle(2, QStringLiteral("Usuario"));
     GrdArchivos->SetColumnTitle(3, QStringLiteral("Fecha"));
+    // Wide enough for a whole file name and a date with its time.
+    const int anchos[] = {36, 420, 70, 136};
+    for (int col = 0; col < 4; ++col)
+        GrdArchivos->SetColWidths(col, anchos[col]);
     GrdArchivos->SetTabOrder(0);
     GrdArchivos->OnDblClick = [this](TObject* s) { BtnAbrirClick(s); };
 
-    BtnAdjuntar = Boton(this, "BtnAdjuntar", "&Adjuntar...", 456, 26);
-    BtnAbrir = Boton(this, "BtnAbrir", "A&brir", 456, 60);
-    BtnGuardar = Boton(this, "BtnGuardar", "&Guardar como...", 456, 94);
-    BtnEliminar = Boton(this, "BtnEliminar", "&Eliminar", 456, 128);
-    BtnCerrar = Boton(this, "BtnCerrar", "&Cerrar", 456, 285);
+    BtnAdjuntar = Boton(this, "BtnAdjuntar", "&Adjuntar...", 686, 26);
+    BtnAbrir = Boton(this, "BtnAbrir", "A&brir", 686, 60);
+    BtnGuardar = Boton(this, "BtnGuardar", "&Guardar como...", 686, 94);
+    BtnEliminar = Boton(this, "BtnEliminar", "&Eliminar", 686, 128);
+    BtnCerrar = Boton(this, "BtnCerrar", "&Cerrar", 686, 285);
     BtnCerrar->SetCancel(true);
     BtnCerrar->SetModalResult(mrClose);
     BtnAdjuntar->OnClick = [this](TObject* s) { BtnAdjuntarClick(s); };

@@ -201,6 +201,12 @@ std::vector<TField*> TYNDBQbe::CamposConsulta() const
     return campos;
 }
 
+bool TYNDBQbe::ConCondicion() const
+{
+    auto* cds = dynamic_cast<const TClientDataSet*>(FDataset);
+    return cds && (!cds->Active() || cds->CommandText() != FBase);
+}
+
 bool TYNDBQbe::ConsultaConWhere() const
 {
     return Tag() == 1 || UpperCase(FBase).contains(QStringLiteral("WHERE"));
@@ -298,7 +304,9 @@ void TYNDBQbe::Click()
     const std::vector<std::pair<TField*, String>> valores = dialogo->Valores();
     const String condicion = dialogo->Condicion();
     dialogo.reset();
-    if (condicion.isEmpty() && !FRefrescar)
+    // Every box empty takes away the condition that narrows the rows; it runs the query again
+    // without one only with Refrescar.
+    if (condicion.isEmpty() && !FRefrescar && !ConCondicion())
         return;
     // The fields may go when the dataset reopens: keep the values by name.
     std::map<String, String> ultimos;

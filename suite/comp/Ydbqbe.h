@@ -32,7 +32,8 @@ public:
     // Numbers and dates may be preceded by one of = <> < <= > >=.
     bool PermiteFiltro() const { return FPermiteFiltro; }
     void SetPermiteFiltro(bool value) { FPermiteFiltro = value; }
-    // A dialog accepted with no value runs the bound query again (all rows).
+    // A dialog accepted with no value runs the bound query again (all rows); without Refrescar only
+    // when a condition narrows the rows.
     bool Refrescar() const { return FRefrescar; }
     void SetRefrescar(bool value) { FRefrescar = value; }
     // Typed dates are read with FormatoFecha when ConvertirFechas is set, else with the process's
@@ -61,6 +62,8 @@ protected:
 private:
     String Termino(TField* field, const String& valor) const;
     String FormatoLectura() const;
+    // The dataset shows other rows than the bound query's: a condition was added, or it is closed.
+    bool ConCondicion() const;
 
     TDataSet* FDataset = nullptr;
     String FBase;

@@ -249,7 +249,7 @@ TEST_P(ServerTest, HelpKeysComeInRequestOrderAndTheUserIsWrittenBack)
         FServer->Invoke("BuscarOtraCosa", args);
         ADD_FAILURE() << "unknown method ran";
     } catch (const EDatabaseError& e) {
-        EXPECT_EQ(e.Message().toStdString(), "Method BuscarOtraCosa not found");
+        EXPECT_EQ(e.Message().toStdString(), "No se encuentra el método BuscarOtraCosa");
     }
 }
 

@@ -144,7 +144,7 @@ TEST_P(ResolverTest, ChangesMeetingAnotherWritersChangeAreRefused)
         delta.Rows = {NewNorm(seen, 1, "No debe quedar"), row};
         const TApplyResult result = mine->AS_ApplyUpdates("DtsPGnLexar", delta, 0);
         EXPECT_EQ(result.ErrorCount, 1);
-        EXPECT_EQ(result.ErrorMessage.toStdString(), "The record was changed or deleted by another user");
+        EXPECT_EQ(result.ErrorMessage.toStdString(), "El registro fue modificado o eliminado por otro usuario");
         EXPECT_TRUE(result.StoredRows.empty());
     }
     EXPECT_EQ(Select(mine, "SELECT * FROM GN_LEXAR WHERE DES_MARC IN ('Cambio perdido', 'No debe quedar')").Rows.size(),

@@ -44,7 +44,7 @@ TEST_F(NormsTest, OpenSendsProviderParametersAndCommandText)
         ds->Params().ParamByName(QStringLiteral("P_X"));
         FAIL();
     } catch (const EDatabaseError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Norms: Parameter 'P_X' not found"));
+        EXPECT_EQ(e.Message(), QStringLiteral("Norms: No se encuentra el parámetro 'P_X'"));
     }
     ds->Close();
     EXPECT_EQ(ds->RecordCount(), 0);
@@ -84,7 +84,7 @@ TEST_F(NormsTest, PersistentFieldWithoutColumnRefusesToOpen)
         ds->Open();
         FAIL();
     } catch (const EDatabaseError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Norms: Field 'MISSING' not found"));
+        EXPECT_EQ(e.Message(), QStringLiteral("Norms: No se encuentra el campo 'MISSING'"));
     }
     EXPECT_FALSE(ds->Active());
 }
@@ -219,7 +219,7 @@ TEST_F(NormsTest, RefreshFetchesAgainKeepingTheRowByKey)
         ds->Refresh();
         FAIL();
     } catch (const EDatabaseError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Norms: Must apply updates before refreshing data"));
+        EXPECT_EQ(e.Message(), QStringLiteral("Norms: Debe aplicar los cambios antes de refrescar los datos"));
     }
     EXPECT_EQ(server->Fetches, 2);
     EXPECT_EQ(name->AsString(), QStringLiteral("G"));

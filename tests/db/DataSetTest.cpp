@@ -194,7 +194,7 @@ TEST_F(NormsTest, AssigningOutsideEditStateIsRefused)
         name->SetAsString(QStringLiteral("Bee"));
         FAIL();
     } catch (const EDatabaseError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Norms: Dataset not in edit or insert mode"));
+        EXPECT_EQ(e.Message(), QStringLiteral("Norms: El conjunto de datos no está en modo de edición o inserción"));
     }
     ds->Edit();
     name->SetReadOnly(true);
@@ -211,12 +211,12 @@ struct TextCase {
 
 const TextCase kTextCases[] = {
     {"CODE", " 12 ", "12", nullptr},
-    {"CODE", "abc", nullptr, "'abc' is not a valid value for field 'CODE'"},
-    {"CODE", "70000", nullptr, "'70000' is not a valid value for field 'CODE'"},
+    {"CODE", "abc", nullptr, "'abc' no es un valor válido para el campo 'CODE'"},
+    {"CODE", "70000", nullptr, "'70000' no es un valor válido para el campo 'CODE'"},
     {"NAME", "12345678", "12345678", nullptr},
-    {"NAME", "xxxxxxxxx", nullptr, "Value 'xxxxxxxxx' is too long for field 'NAME' (8)"},
+    {"NAME", "xxxxxxxxx", nullptr, "El valor 'xxxxxxxxx' es demasiado largo para el campo 'NAME' (8)"},
     {"WHEN", "31/12/2023", "31/12/2023", nullptr},
-    {"WHEN", "31/13/2023", nullptr, "'31/13/2023' is not a valid value for field 'WHEN'"},
+    {"WHEN", "31/13/2023", nullptr, "'31/13/2023' no es un valor válido para el campo 'WHEN'"},
 };
 
 TEST_F(NormsTest, TextConvertsToTheFieldTypeOrIsRefusedWhole)
@@ -281,7 +281,7 @@ TEST_F(NormsTest, RequiredFieldsAreCheckedAfterBeforePost)
         ds->Post();
         FAIL();
     } catch (const EDatabaseError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Field 'NAME' must have a value"));
+        EXPECT_EQ(e.Message(), QStringLiteral("El campo 'NAME' debe tener un valor"));
     }
     beforePost = QStringLiteral("Debe Ingresar");
     name->SetDisplayLabel(QStringLiteral("Nombre"));
@@ -424,7 +424,7 @@ TEST_F(NormsTest, FieldsAreFoundByNameInAnyCase)
         ds->FieldByName(QStringLiteral("NOPE"));
         FAIL();
     } catch (const EDatabaseError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Norms: Field 'NOPE' not found"));
+        EXPECT_EQ(e.Message(), QStringLiteral("Norms: No se encuentra el campo 'NOPE'"));
     }
     EXPECT_EQ(code->DisplayLabel(), QStringLiteral("CODE"));
     EXPECT_EQ(code->ProviderFlags(), pfInUpdate | pfInWhere);

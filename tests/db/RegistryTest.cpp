@@ -19,7 +19,7 @@ TEST(ServerRegistry, FindsAClassByGuidInAnyFormOrByProgId)
             CreateRemoteServer(QString::fromUtf8(key), {});
             ADD_FAILURE() << key;
         } catch (const EDatabaseError& e) {
-            EXPECT_EQ(e.Message(), QStringLiteral("Class not registered: ") + QString::fromUtf8(key));
+            EXPECT_EQ(e.Message(), QStringLiteral("Clase no registrada: ") + QString::fromUtf8(key));
         }
     }
 }

@@ -210,4 +210,56 @@ TEST_F(DBEditTest, MemoWritesItsLinesOnLeaving)
     EXPECT_EQ(notas->AsString(), QStringLiteral("uno\r\ndos"));
 }
 
+TEST_F(DBEditTest, MemoStoresTypedAndPastedLineBreaksAlike)
+{
+    auto* memo = Place<TDBMemo>(10, 80, 200, 60);
+    memo->SetDataSource(source);
+    memo->SetDataField(QStringLiteral("NOTAS"));
+    for (const char* pasted : {"tres\ncuatro", "tres\rcuatro", "tres\r\ncuatro", "tres\u2029cuatro"}) {
+        SCOPED_TRACE(pasted);
+        ds->Cancel();
+        Simulate::Focus(other);
+        Simulate::Type(memo, QStringLiteral("uno"));
+        Simulate::Enter(memo);
+        memo->UserSetText(memo->Text() + QString::fromUtf8(pasted));
+        Simulate::Focus(other);
+        EXPECT_EQ(notas->AsString(), QStringLiteral("uno\r\ntres\r\ncuatro"));
+    }
+}
+
+TEST_F(DBEditTest, ANumberOrDateFieldRefusesACharacterItCannotHoldAsItIsTyped)
+{
+    struct TCase {
+        const char* Field;
+        const char* Typed;
+        const char* Shown;
+        int Beeps;
+    };
+    const TCase cases[] = {
+        {"ID", "1a2", "12", 1},
+        {"ID", "-7", "-7", 0},
+        {"FECHA", "01/0x2/2024 10:30", "01/02/2024 10:30", 1},
+        {"FECHA", "1/2/2024 9:05 pm", "1/2/2024 9:05 ", 2},
+        {"NOMBRE", "Ley a1", "Ley a1", 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        ds->Cancel();
+        Simulate::Focus(other);
+        edit->SetDataField(QString::fromLatin1(c.Field));
+        const int beeps = Headless().BeepCount();
+        Simulate::Type(edit, QString::fromUtf8(c.Typed));
+        EXPECT_EQ(edit->Text(), QString::fromUtf8(c.Shown));
+        EXPECT_EQ(Headless().BeepCount() - beeps, c.Beeps);
+    }
+    // A refused first key does not start editing the record.
+    ds->Cancel();
+    Simulate::Focus(other);
+    edit->SetDataField(QStringLiteral("ID"));
+    Simulate::Type(edit, QStringLiteral("x"));
+    EXPECT_EQ(ds->State(), dsBrowse);
+    EXPECT_EQ(edit->Text(), QStringLiteral("1"));
+    EXPECT_TRUE(Headless().Messages().empty());
+}
+
 }  // namespace

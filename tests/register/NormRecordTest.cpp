@@ -182,6 +182,31 @@ TEST_F(RegisterTest, EditingStampsAtOnceAndCancelRestores)
     EXPECT_EQ(F("ACT_HORA")->AsDateTime(), hora);
     EXPECT_EQ(F("ACT_ESTA")->AsString(), "A");
 }
+TEST_F(RegisterTest, APastedValueThatDoesNotFitNamesTheFieldByItsLabel)
+{
+    Abrir();
+    struct TCase {
+        TDBEdit* Edit;
+        const char* Pasted;
+        const char* Message;
+    };
+    const TCase cases[] = {
+        {FrmGnLexar->DBEdtCOD_TMAR, "ab", "'ab' no es un valor válido para el campo 'Tipo'"},
+        {FrmGnLexar->DBEdit2, "31/02/2024", "'31/02/2024' no es un valor válido para el campo 'Fecha'"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Pasted);
+        Lexar()->Cancel();
+        Headless().ClearMessages();
+        Simulate::Focus(c.Edit);
+        c.Edit->UserSetText(QString::fromUtf8(c.Pasted));
+        Simulate::Tab(c.Edit);
+        ASSERT_EQ(Headless().Messages().size(), 1u);
+        EXPECT_EQ(Headless().Messages()[0].Text, QString::fromUtf8(c.Message));
+        EXPECT_EQ(Screen->ActiveControl(), c.Edit);
+    }
+}
+
 }  // namespace
 
 namespace {

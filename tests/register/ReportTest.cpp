@@ -6,6 +6,11 @@
 #include "suite/comp/Yncmcod.h"
 #include "vcl/Buttons.h"
 #include "vcl/Menus.h"
+#include "vcl/Printers.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QToolButton>
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -101,4 +106,48 @@ TEST_F(RegisterTest, PrintingWithoutAPrinterSaysSo)
     ASSERT_EQ(Headless().Messages().size(), 1u);
     EXPECT_EQ(Headless().Messages()[0].Text, "No hay impresora instalada");
 }
+TEST_F(RegisterTest, PrintingGoesToThePrinterChosenInThePageSetUp)
+{
+    Abrir();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const String file = dir.filePath(QStringLiteral("normas.pdf"));
+    struct TRestore {
+        ~TRestore() { Printer() = TPrinterSettings(); }
+    } restore;
+
+    // A cancelled set-up changes nothing.
+    FrmGnLexar->PrepararPgina1->UserClick();
+    EXPECT_FALSE(Printer().Chosen);
+
+    TPrinterSettings pdf;
+    pdf.OutputFileName = file;
+    Headless().QueuePrinterChoice(pdf);
+    FrmGnLexar->PrepararPgina1->UserClick();
+    EXPECT_EQ(Headless().PrinterSetupCount(), 2);
+    Headless().ClearMessages();
+    for (TComponent* trigger :
+        {static_cast<TComponent*>(FrmGnLexar->spbReporte), static_cast<TComponent*>(FrmGnLexar->Imprimir3)}) {
+        QFile::remove(file);
+        if (auto* button = dynamic_cast<TControl*>(trigger))
+            button->UserClick();
+        else
+            static_cast<TMenuItem*>(trigger)->UserClick();
+        EXPECT_TRUE(Headless().Messages().empty()) << Headless().Messages()[0].Text.toStdString();
+        QFile printed(file);
+        ASSERT_TRUE(printed.open(QIODevice::ReadOnly)) << trigger->Name().toStdString();
+        EXPECT_TRUE(printed.read(5).startsWith("%PDF-"));
+    }
+
+    // The preview's print button goes to the same printer.
+    QFile::remove(file);
+    TfrxPreviewForm::OnShow = [](TfrxPreviewForm& preview) {
+        preview.findChild<QToolButton*>(QStringLiteral("btnPrint"))->click();
+        preview.close();
+    };
+    FrmGnLexar->spbPreview->UserClick();
+    TfrxPreviewForm::OnShow = nullptr;
+    EXPECT_TRUE(QFile::exists(file));
+}
+
 }  // namespace

@@ -103,11 +103,11 @@ TEST(StringList, IndexErrorsNameTheIndex)
         }
         return QStringLiteral("no exception");
     };
-    EXPECT_EQ(message([&] { list.Strings(5); }), QStringLiteral("List index out of bounds (5)"));
-    EXPECT_EQ(message([&] { list[-1]; }), QStringLiteral("List index out of bounds (-1)"));
-    EXPECT_EQ(message([&] { list.SetStrings(2, "x"); }), QStringLiteral("List index out of bounds (2)"));
-    EXPECT_EQ(message([&] { list.Delete(2); }), QStringLiteral("List index out of bounds (2)"));
-    EXPECT_EQ(message([&] { list.Insert(3, "x"); }), QStringLiteral("List index out of bounds (3)"));
+    EXPECT_EQ(message([&] { list.Strings(5); }), QStringLiteral("Índice de lista fuera de los límites (5)"));
+    EXPECT_EQ(message([&] { list[-1]; }), QStringLiteral("Índice de lista fuera de los límites (-1)"));
+    EXPECT_EQ(message([&] { list.SetStrings(2, "x"); }), QStringLiteral("Índice de lista fuera de los límites (2)"));
+    EXPECT_EQ(message([&] { list.Delete(2); }), QStringLiteral("Índice de lista fuera de los límites (2)"));
+    EXPECT_EQ(message([&] { list.Insert(3, "x"); }), QStringLiteral("Índice de lista fuera de los límites (3)"));
 }
 
 TEST(StringList, EditingAndSearching)

@@ -95,13 +95,13 @@ TEST_F(DateTimeTest, BadTextRaisesConvertErrorQuotingIt)
             StrToDateTime(QString::fromUtf8(text));
             ADD_FAILURE() << text;
         } catch (const EConvertError& e) {
-            EXPECT_EQ(e.Message(), QStringLiteral("'%1' is not a valid date and time").arg(text));
+            EXPECT_EQ(e.Message(), QStringLiteral("'%1' no es una fecha y hora válida").arg(text));
         }
     }
     try {
         StrToDate(QStringLiteral("05/03/2024 10:00"));
         ADD_FAILURE();
     } catch (const EConvertError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("'05/03/2024 10:00' is not a valid date"));
+        EXPECT_EQ(e.Message(), QStringLiteral("'05/03/2024 10:00' no es una fecha válida"));
     }
 }

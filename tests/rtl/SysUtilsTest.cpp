@@ -60,7 +60,7 @@ TEST(SysUtils, StrToIntAcceptsOnlySignedDecimalsInRange)
                 StrToInt(text);
                 ADD_FAILURE() << "no exception";
             } catch (const EConvertError& e) {
-                EXPECT_EQ(e.Message(), QStringLiteral("'%1' is not a valid integer value").arg(text));
+                EXPECT_EQ(e.Message(), QStringLiteral("'%1' no es un valor entero válido").arg(text));
             }
             EXPECT_EQ(StrToIntDef(text, -99), -99);
         }
@@ -91,7 +91,7 @@ TEST(SysUtils, ExceptionsCarryTheirMessage)
         Abort();
     } catch (const Exception& e) {
         EXPECT_NE(dynamic_cast<const EAbort*>(&e), nullptr);
-        EXPECT_EQ(e.Message(), QStringLiteral("Operation aborted"));
+        EXPECT_EQ(e.Message(), QStringLiteral("Operación cancelada"));
     }
     EConvertError e(QStringLiteral("año"));
     EXPECT_STREQ(e.what(), "a\xc3\xb1o");

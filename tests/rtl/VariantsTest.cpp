@@ -39,7 +39,7 @@ TEST(Variant, NullAndUnassignedAsTheClassLibraryReadsThem)
     EXPECT_EQ(Variant().AsFloat(), 0.0);
     EXPECT_FALSE(Variant().AsBoolean());
     EXPECT_EQ(ErrorOf([] { Variant::Null().AsInteger(); }),
-              QStringLiteral("Could not convert variant of type (Null) into type (Integer)"));
+        QStringLiteral("No se puede convertir una variante de tipo (Null) en tipo (Integer)"));
     EXPECT_THROW(Variant::Null().AsFloat(), EVariantError);
     EXPECT_THROW(Variant::Null().AsDateTime(), EVariantError);
     EXPECT_THROW(Variant::Null().AsBoolean(), EVariantError);
@@ -89,9 +89,9 @@ TEST(Variant, ConversionsThatFailRaiseVariantErrors)
     for (const auto& [name, action] : cases)
         EXPECT_NE(ErrorOf(action), QStringLiteral("no exception")) << name;
     EXPECT_EQ(ErrorOf([] { Variant("abc").AsInteger(); }),
-              QStringLiteral("Could not convert variant of type (String) into type (Integer)"));
+        QStringLiteral("No se puede convertir una variante de tipo (String) en tipo (Integer)"));
     EXPECT_EQ(ErrorOf([] { Variant(int64_t(5000000000)).AsInteger(); }),
-              QStringLiteral("Overflow while converting variant of type (Int64) into type (Integer)"));
+        QStringLiteral("Desbordamiento al convertir una variante de tipo (Int64) en tipo (Integer)"));
 }
 
 TEST(Variant, ArraysHaveBoundsAndAreSharedBetweenCopies)

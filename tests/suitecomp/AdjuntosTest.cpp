@@ -153,7 +153,7 @@ TEST_F(AdjuntosTest, ARefusedGuidShowsTheServerMessageAndAttachesNothing)
     Headless().SetModalDriver([](TCustomForm&) { ADD_FAILURE() << "no form expected"; });
     FBoton->Click();
     ASSERT_EQ(Headless().Messages().size(), 1u);
-    EXPECT_TRUE(Headless().Messages().back().Text.contains(QStringLiteral("another user")))
+    EXPECT_TRUE(Headless().Messages().back().Text.contains(QStringLiteral("otro usuario")))
         << Headless().Messages().back().Text.toStdString();
     EXPECT_TRUE(FRegistro->FieldByName(QStringLiteral("ADJ_GUID"))->IsNull());
     EXPECT_EQ(FRegistro->ChangeCount(), 0);

@@ -160,3 +160,29 @@ TEST_F(QbeTest, ComparisonsOtherThanEqualityOnlyWhenFilteringIsAllowed)
               QStringLiteral(" AND RMT_MARC <= 2 AND FEC_MARC >= '2015-01-02 00:00:00.000'"));
     EXPECT_THROW(FQbe->ArmarCondicion({{rmt, QStringLiteral("=> 2")}}), EConvertError);
 }
+
+TEST_F(QbeTest, EveryBoxEmptiedBringsBackTheUnfilteredRows)
+{
+    Consultar({{"DES_MARC", QStringLiteral("prot")}});
+    ASSERT_EQ(FDs->RecordCount(), 1);
+
+    // The dialog shows the last value again; the user empties its box and accepts.
+    EnModal<TFrmYQbe>([](TFrmYQbe& dlg) {
+        TEdit* e = dlg.Entrada(QStringLiteral("DES_MARC"));
+        ASSERT_EQ(e->Text(), QStringLiteral("prot"));
+        Simulate::Focus(e);
+        Simulate::Backspace(e);
+        Simulate::Click(dlg.BtnAceptar);
+    });
+    FTraza.clear();
+    FQbe->Click();
+    EXPECT_EQ(FDs->CommandText(), Base);
+    EXPECT_EQ(FDs->RecordCount(), 4);
+    EXPECT_EQ(FTraza, QStringLiteral("State:0;State:1;AfterOpen;"));
+
+    // With nothing to take away, an empty dialog leaves the rows alone.
+    FTraza.clear();
+    Consultar({});
+    EXPECT_EQ(FTraza, String());
+    EXPECT_EQ(FDs->RecordCount(), 4);
+}

@@ -117,9 +117,9 @@ TEST_F(VclTest, HandleExceptionShowsTheMessageOfWhatWasRaised)
         {[] { Abort(); }, 0, ""},
         {[] { throw EAbort("quiet"); }, 0, ""},
         {[] { throw Exception("Rango de Fechas Inconsistente!!"); }, 1, "Rango de Fechas Inconsistente!!"},
-        {[] { throw EConvertError("'abc' is not a valid integer value"); }, 1, "'abc' is not a valid integer value"},
+        {[] { throw EConvertError("'abc' no es un valor entero válido"); }, 1, "'abc' no es un valor entero válido"},
         {[] { throw std::runtime_error("plain failure"); }, 1, "plain failure"},
-        {[] { throw 42; }, 1, "Unknown exception"},
+        {[] { throw 42; }, 1, "Excepción desconocida"},
     };
     Application->SetTitle("Leyario");
     for (const Case& c : cases) {
@@ -184,11 +184,16 @@ TEST_F(VclTest, CommonDialogsAnswerFromTheQueue)
     EXPECT_TRUE(open->Execute());
     EXPECT_EQ(open->FileName(), "/tmp/a.pdf");
     auto* save = new TSaveDialog(&owner);
+    save->SetInitialDir("/tmp");
     Headless().QueueFileCancel();
     EXPECT_FALSE(save->Execute());
     ASSERT_EQ(Headless().FileDialogs().size(), 3u);
     EXPECT_EQ(Headless().FileDialogs()[0].Filter, "Todos los archivos|*.*");
     EXPECT_TRUE(Headless().FileDialogs()[2].Save);
+    // Without a folder of their own, dialogs start in the user's documents (or home) folder.
+    EXPECT_EQ(Headless().FileDialogs()[0].InitialDir, DefaultDialogDir());
+    EXPECT_FALSE(DefaultDialogDir().isEmpty());
+    EXPECT_EQ(Headless().FileDialogs()[2].InitialDir, "/tmp");
 
     auto* printer = new TPrinterSetupDialog(&owner);
     Headless().QueuePrinterSetup(true);

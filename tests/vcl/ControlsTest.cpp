@@ -128,7 +128,7 @@ TEST_F(ControlsTest, FocusIsRefusedWhereTheUserCouldNotGo)
             target->SetFocus();
             ADD_FAILURE() << "focus taken";
         } catch (const EInvalidOperation& e) {
-            EXPECT_EQ(e.Message(), "Cannot focus a disabled or invisible window");
+            EXPECT_EQ(e.Message(), "No se puede dar el foco a una ventana deshabilitada o invisible");
         }
         EXPECT_EQ(Form->ActiveControl(), Form->OnPage0);
         EXPECT_EQ(Form->Trace, "");

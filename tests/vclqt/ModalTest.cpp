@@ -2,6 +2,7 @@
 #include "QtFixture.h"
 
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 
 namespace {
@@ -127,4 +128,37 @@ TEST_F(Modal, MessageBoxesShowTheTextAndGiveTheChosenButton)
     ShowMessage(QStringLiteral("No existe el Tipo de Marco Normativo. 99\rLínea <b>2</b>"));
     EXPECT_EQ(shown, QStringLiteral("No existe el Tipo de Marco Normativo. 99\nLínea <b>2</b>"));
 }
+TEST_F(Modal, MessageBoxesSpeakSpanishUnderTheApplicationsTitle)
+{
+    const String title = Application->Title();
+    Application->SetTitle(QStringLiteral("Yelvan"));
+    QString caption;
+    QStringList buttons;
+    OnMessageBox([&](QMessageBox* box) {
+        caption = box->windowTitle();
+        for (QAbstractButton* b : box->buttons())
+            buttons << b->text().remove(u'&');
+        box->button(QMessageBox::Yes)->click();
+    });
+    EXPECT_EQ(MessageDlg(QStringLiteral("¿Desea borrar el registro?"), mtConfirmation, mbYesNo, 0), mrYes);
+    EXPECT_EQ(caption, QStringLiteral("Confirmación"));
+    buttons.sort();
+    EXPECT_EQ(buttons, QStringList({QStringLiteral("No"), QStringLiteral("Sí")}));
+
+    for (const std::function<void()>& show :
+        std::initializer_list<std::function<void()>> {[] { ShowMessage(QStringLiteral("Listo")); },
+            [] { Application->ShowException(EConvertError(QStringLiteral("'ab' no es un valor válido"))); }}) {
+        caption.clear();
+        OnMessageBox([&](QMessageBox* box) {
+            caption = box->windowTitle();
+            box->button(QMessageBox::Ok)->click();
+        });
+        show();
+        EXPECT_EQ(caption, QStringLiteral("Yelvan"));
+    }
+    Application->SetTitle(title);
+    // The calendar and Qt's other widgets name months and days in Spanish too.
+    EXPECT_EQ(QLocale().monthName(1), QStringLiteral("enero"));
+}
+
 }  // namespace

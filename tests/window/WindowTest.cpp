@@ -15,18 +15,24 @@
 #include "vcl/ComCtrls.h"
 #include "vcl/Forms.h"
 #include "vcl/HeadlessWidgetSet.h"
+#include "vcl/Menus.h"
+#include "vcl/Printers.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/qt/QtBackend.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPushButton>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -275,5 +281,62 @@ TEST_F(WindowTest, PendingEditsAreAskedAboutBeforeACompanyChangeOrAClose)
     EXPECT_EQ(lexar->ChangeCount(), 0);
     EXPECT_NE(DtmGnLexar->QryGnLexarDES_MARC->AsString(), "Sin guardar");
     f->OnClose = nullptr;
+}
+
+TEST_F(WindowTest, NumberAndDateEditsRefuseALetterAsItIsTyped)
+{
+    TFrmGnLexar* f = FrmGnLexar;
+    DtmGnLexar->QryGnLexar->Insert();
+    const struct {
+        TDBEdit* Edit;
+        const char* Typed;
+        const char* Shown;
+    } cases[] = {{f->DBEdtCOD_TMAR, "x1y", "1"}, {f->DBEdit2, "08/0a2/1994", "08/02/1994"}};
+    for (const auto& c : cases) {
+        Teclear(c.Edit, QString::fromLatin1(c.Typed));
+        EXPECT_EQ(qobject_cast<QLineEdit*>(QtWidgetOf(c.Edit))->text(), QString::fromLatin1(c.Shown));
+        EXPECT_EQ(c.Edit->Text(), QString::fromLatin1(c.Shown));
+    }
+    DtmGnLexar->QryGnLexar->Cancel();
+}
+
+TEST_F(WindowTest, PrintingGoesToThePdfPrinterChosenInThePageSetUp)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("impreso.pdf"));
+    struct TRestore {
+        ~TRestore() { Printer() = TPrinterSettings(); }
+    } restore;
+    // The user picks the PDF printer in the set-up dialog, names the file and accepts.
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll.stop();
+        auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        const int pdf = printers ? printers->findText(QStringLiteral("PDF"), Qt::MatchContains) : -1;
+        if (pdf < 0 || !name || !buttons) {
+            ADD_FAILURE() << "the set-up dialog offers no PDF printer";
+            dialog->reject();
+            return;
+        }
+        printers->setCurrentIndex(pdf);
+        name->setText(file);
+        buttons->button(QDialogButtonBox::Ok)->click();
+    });
+    poll.start();
+    FrmGnLexar->PrepararPgina1->UserClick();
+    ASSERT_TRUE(Printer().Chosen);
+    EXPECT_EQ(Printer().OutputFileName, file);
+
+    QTest::mouseClick(QtWidgetOf(FrmGnLexar->spbReporte), Qt::LeftButton);
+    QFile pdf(file);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5).startsWith("%PDF-"));
 }
 }  // namespace

@@ -6,11 +6,14 @@
 #include "vcl/qt/QtWidgetSet.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPalette>
 #include <QPixmap>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTranslator>
 
 namespace {
 // The model's light palette, so that the system colours it names look the same everywhere.
@@ -39,6 +42,25 @@ QPalette ModelPalette()
     palette.setColor(QPalette::Disabled, QPalette::ButtonText, QtColor(clGrayText));
     return palette;
 }
+// Qt's own texts (standard buttons, file and print dialogs, the calendar) in the module's language.
+void UseSpanish()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    const QLocale spanish(QLocale::Spanish, QLocale::Colombia);
+    QLocale::setDefault(spanish);
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char* catalog : {"qtbase", "qt"}) {
+        auto* translator = new QTranslator(qApp);
+        if (translator->load(spanish, QString::fromLatin1(catalog), QStringLiteral("_"), folder)) {
+            QCoreApplication::installTranslator(translator);
+            return;
+        }
+        delete translator;
+    }
+}
 }  // namespace
 
 void UseQtWidgetSet(int& argc, char** argv)
@@ -50,9 +72,10 @@ void UseQtWidgetSet(int& argc, char** argv)
             QApplication::setStyle(fusion);
         QApplication::setPalette(ModelPalette());
     } else if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        throw EInvalidOperation(QStringLiteral("The Qt back-end needs a QApplication"));
+        throw EInvalidOperation(QStringLiteral("El entorno Qt necesita una QApplication"));
     }
     InstallQtFontSubstitutions();
+    UseSpanish();
     QApplication::setQuitOnLastWindowClosed(false);
     static TQtWidgetSet* widgetSet = new TQtWidgetSet;
     SetWidgetSet(widgetSet);

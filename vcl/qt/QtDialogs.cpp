@@ -1,11 +1,13 @@
 #include "vcl/qt/QtDialogs.h"
 
 #include "vcl/Application.h"
+#include "vcl/Dialogs.h"
 #include "vcl/qt/QtConvert.h"
+#include "vcl/qt/QtPrinterSettings.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
@@ -47,7 +49,7 @@ const TButtonKind kButtons[] = {
     {mbAbort, QMessageBox::Abort, nullptr},
     {mbRetry, QMessageBox::Retry, nullptr},
     {mbIgnore, QMessageBox::Ignore, nullptr},
-    {mbAll, QMessageBox::NoButton, "&All"},
+    {mbAll, QMessageBox::NoButton, "&Todos"},
     {mbNoToAll, QMessageBox::NoToAll, nullptr},
     {mbYesToAll, QMessageBox::YesToAll, nullptr},
     {mbHelp, QMessageBox::Help, nullptr},
@@ -58,21 +60,8 @@ QString CaptionFor(const TMessageBoxRequest& request)
 {
     if (!request.Caption.isEmpty())
         return request.Caption;
-    switch (request.Type) {
-    case mtWarning:
-        return QStringLiteral("Warning");
-    case mtError:
-        return QStringLiteral("Error");
-    case mtInformation:
-        return QStringLiteral("Information");
-    case mtConfirmation:
-        return QStringLiteral("Confirm");
-    case mtCustom:
-        break;
-    }
-    if (Application && !Application->Title().isEmpty())
-        return Application->Title();
-    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    const String caption = MessageCaption(request.Type);
+    return caption.isEmpty() ? MessageCaption(mtInformation) : caption;
 }
 
 QMessageBox::Icon IconFor(TMsgDlgType type)
@@ -166,11 +155,19 @@ bool ExecuteQtFileDialog(TFileDialogRequest& request)
     return true;
 }
 
-bool ExecuteQtPrinterSetup(QPrinter& printer)
+bool ExecuteQtPrinterSetup(QPrinter& device, TPrinterSettings& printer)
 {
     const TReactivate reactivate;
-    QPrintDialog dialog(&printer, reactivate.Window());
-    dialog.setWindowTitle(QStringLiteral("Print Setup"));
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-    return dialog.exec() == QDialog::Accepted;
+    ApplyPrinterSettings(device, printer);
+    QPrintDialog dialog(&device, reactivate.Window());
+    dialog.setWindowTitle(QStringLiteral("Configurar impresión"));
+    // A set-up chooses where and how to print, not what: the pages are the report's.
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintCollateCopies);
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setText(QStringLiteral("&Aceptar"));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    printer = PrinterSettingsOf(device);
+    return true;
 }

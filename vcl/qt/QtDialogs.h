@@ -3,9 +3,11 @@
 #include "vcl/WidgetSet.h"
 
 class QPrinter;
+struct TPrinterSettings;
 
 TModalResult ShowQtMessageBox(const TMessageBoxRequest& request);
 bool ExecuteQtFileDialog(TFileDialogRequest& request);
-bool ExecuteQtPrinterSetup(QPrinter& printer);
+// Shows the printer chosen so far on the printer; an accepted choice goes back into it.
+bool ExecuteQtPrinterSetup(QPrinter& device, TPrinterSettings& printer);
 // "Text|*.txt|All|*.*" as Qt's name filters: "Text (*.txt)", "All (*.*)".
 QStringList QtNameFilters(const String& filter);

@@ -185,9 +185,7 @@ int TMemoText::ToModel(int shownPos) const
 
 String TMemoText::ToModelText(const String& shown)
 {
-    String text = shown;
-    text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    return text;
+    return MemoLineBreaks(shown);
 }
 
 TQtMemoPeer::TQtMemoPeer(TMemo* memo, QWidget* parent)

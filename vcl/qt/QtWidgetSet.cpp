@@ -180,9 +180,9 @@ QPrinter* TQtWidgetSet::Printer()
     return FPrinter.get();
 }
 
-bool TQtWidgetSet::ExecutePrinterSetup()
+bool TQtWidgetSet::ExecutePrinterSetup(TPrinterSettings& printer)
 {
-    return ExecuteQtPrinterSetup(*Printer());
+    return ExecuteQtPrinterSetup(*Printer(), printer);
 }
 
 std::vector<TQtFormPeer*> TQtWidgetSet::FormsWithMenu(const TMenu* menu) const

@@ -36,7 +36,7 @@ public:
 
     TModalResult MessageBox(const TMessageBoxRequest& request) override;
     bool ExecuteFileDialog(TFileDialogRequest& request) override;
-    bool ExecutePrinterSetup() override;
+    bool ExecutePrinterSetup(TPrinterSettings& printer) override;
 
     void MenuChanged(TMenuItem* item) override;
     void Popup(TPopupMenu* menu, int x, int y) override;

@@ -1,0 +1,7 @@
+#include "vcl/Printers.h"
+
+TPrinterSettings& Printer()
+{
+    static TPrinterSettings printer;
+    return printer;
+}
