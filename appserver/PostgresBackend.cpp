@@ -49,7 +49,7 @@ bool StandardStrings(const PGconn* conn)
 
 String NoStandardStringsMessage()
 {
-    return QStringLiteral("The database server does not use standard strings (standard_conforming_strings)");
+    return QStringLiteral("El servidor de base de datos no usa cadenas estándar (standard_conforming_strings)");
 }
 
 // The server's own statements are written with '?'; libpq numbers its placeholders.
@@ -170,7 +170,7 @@ Variant ValueOf(const PGresult* result, int row, int column, const TColumnDef& d
         size_t size = 0;
         unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &size);
         if (!bytes)
-            throw EDatabaseError(QStringLiteral("Out of memory reading column %1").arg(def.Name));
+            throw EDatabaseError(QStringLiteral("Sin memoria al leer la columna %1").arg(def.Name));
         QByteArray value(reinterpret_cast<const char*>(bytes), qsizetype(size));
         PQfreemem(bytes);
         return Variant(value);
@@ -178,7 +178,7 @@ Variant ValueOf(const PGresult* result, int row, int column, const TColumnDef& d
     case TFieldType::ftDateTime: {
         TDateTime value;
         if (!SqlTextToDateTime(std::string_view(text, size_t(length)), value))
-            throw EDatabaseError(QStringLiteral("Invalid date and time in column %1").arg(def.Name));
+            throw EDatabaseError(QStringLiteral("Fecha y hora no válidas en la columna %1").arg(def.Name));
         return Variant(value);
     }
     default:
@@ -227,7 +227,7 @@ TPostgresBackend::TPostgresBackend(const TServerConnectParams& params) : FPasswo
     values.push_back(nullptr);
     FConn = PQconnectdbParams(keys.data(), values.data(), 0);
     if (!FConn)
-        throw EDatabaseError(QStringLiteral("Out of memory connecting to the database"));
+        throw EDatabaseError(QStringLiteral("Sin memoria al conectar con la base de datos"));
     if (PQstatus(FConn) != CONNECTION_OK) {
         const String message = CleanDatabaseMessage(String::fromUtf8(PQerrorMessage(FConn)), FPassword);
         PQfinish(FConn);
@@ -400,12 +400,12 @@ int TPostgresBackend::Execute(const String& sql, const TSqlParams& params)
 TSqlResult TPostgresBackend::QueryReadOnly(const String& sql)
 {
     if (FInTransaction)
-        throw EDatabaseError(QStringLiteral("A client statement cannot run inside a write transaction"));
+        throw EDatabaseError(QStringLiteral("Una sentencia del cliente no puede ejecutarse dentro de una transacción de escritura"));
     // Decided before anything reaches the server: a statement that ran could have done what no
     // transaction takes back (a program, a file, the session's prepared statements).
     const TPgClientStatement statement = ReadPgClientStatement(sql);
     if (statement.Kind == TPgStatementKind::Empty)
-        throw EDatabaseError(QStringLiteral("The statement is empty"));
+        throw EDatabaseError(QStringLiteral("La sentencia está vacía"));
     if (statement.Kind != TPgStatementKind::Query)
         throw EDatabaseError(ReadOnlyStatementMessage());
     EnsureConnected();
@@ -437,7 +437,7 @@ TSqlResult TPostgresBackend::QueryReadOnly(const String& sql)
 void TPostgresBackend::StartTransaction()
 {
     if (FInTransaction)
-        throw EDatabaseError(QStringLiteral("A transaction is already active"));
+        throw EDatabaseError(QStringLiteral("Ya hay una transacción activa"));
     Run(QStringLiteral("BEGIN"));
     FInTransaction = true;
 }
@@ -459,7 +459,7 @@ void TPostgresBackend::LockTable(const String& table)
 {
     for (QChar c : table)
         if (!c.isLetterOrNumber() && c != u'_')
-            throw EDatabaseError(QStringLiteral("Invalid table name"));
+            throw EDatabaseError(QStringLiteral("Nombre de tabla no válido"));
     Run(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table));
 }
 

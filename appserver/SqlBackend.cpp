@@ -4,5 +4,5 @@ TSqlBackend::~TSqlBackend() = default;
 
 String ReadOnlyStatementMessage()
 {
-    return QStringLiteral("Only one read-only SELECT statement is allowed");
+    return QStringLiteral("Solo se admite una sentencia SELECT de solo lectura");
 }

@@ -91,7 +91,7 @@ Variant TypedValue(sqlite3_stmt* stmt, int i, const TColumnDef& def)
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
         TDateTime value;
         if (!SqlTextToDateTime(std::string_view(text, size_t(sqlite3_column_bytes(stmt, i))), value))
-            throw EDatabaseError(QStringLiteral("Invalid date and time in column %1").arg(def.Name));
+            throw EDatabaseError(QStringLiteral("Fecha y hora no válidas en la columna %1").arg(def.Name));
         return Variant(value);
     }
     case TFieldType::ftBlob:
@@ -172,7 +172,7 @@ TSqliteBackend::TSqliteBackend(const String& fileName)
         const String message = FDb ? String::fromUtf8(sqlite3_errmsg(FDb)) : String::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(FDb);
         FDb = nullptr;
-        throw EDatabaseError(QStringLiteral("Cannot open the database %1: %2").arg(fileName, message));
+        throw EDatabaseError(QStringLiteral("No se puede abrir la base de datos %1: %2").arg(fileName, message));
     }
     sqlite3_busy_timeout(FDb, 5000);
     sqlite3_db_config(FDb, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
@@ -227,7 +227,7 @@ TSqliteBackend::TKeptStatement& TSqliteBackend::Prepared(const String& sql)
 void TSqliteBackend::Bind(sqlite3_stmt* stmt, const TSqlParams& params)
 {
     if (int(params.size()) != sqlite3_bind_parameter_count(stmt))
-        throw EDatabaseError(QStringLiteral("The statement takes %1 parameters, %2 were given")
+        throw EDatabaseError(QStringLiteral("La sentencia lleva %1 parámetros y se dieron %2")
                                  .arg(sqlite3_bind_parameter_count(stmt))
                                  .arg(params.size()));
     for (size_t i = 0; i < params.size(); ++i) {
@@ -378,7 +378,7 @@ TSqlResult TSqliteBackend::QueryReadOnly(const String& sql)
         Fail();
     }
     if (!statement.Stmt)
-        throw EDatabaseError(QStringLiteral("The statement is empty"));
+        throw EDatabaseError(QStringLiteral("La sentencia está vacía"));
     // What follows the first statement may only be blanks, semicolons and comments.
     while (tail && tail < end) {
         TFinalizer next;
@@ -403,7 +403,7 @@ void TSqliteBackend::Run(const char* sql)
 void TSqliteBackend::StartTransaction()
 {
     if (FInTransaction)
-        throw EDatabaseError(QStringLiteral("A transaction is already active"));
+        throw EDatabaseError(QStringLiteral("Ya hay una transacción activa"));
     // IMMEDIATE takes the write lock now, so a number computed inside stays unique.
     Run("BEGIN IMMEDIATE");
     FInTransaction = true;

@@ -9,7 +9,7 @@
 
 namespace {
 
-const char* const kReadOnly = "Only one read-only SELECT statement is allowed";
+const char* const kReadOnly = "Solo se admite una sentencia SELECT de solo lectura";
 
 struct TScanCase {
     const char* Name;

@@ -211,7 +211,7 @@ TEST_P(ServerTest, LookupStatementsThatWriteAreRefusedAndNothingRuns)
             Select(sql);
             ADD_FAILURE() << "ran: " << sql;
         } catch (const EDatabaseError& e) {
-            EXPECT_EQ(e.Message().toStdString(), "Only one read-only SELECT statement is allowed") << sql;
+            EXPECT_EQ(e.Message().toStdString(), "Solo se admite una sentencia SELECT de solo lectura") << sql;
         }
         EXPECT_EQ(Count("SELECT COUNT(*) FROM GN_MODUL WHERE INS_MODU = 'S'"), 4) << sql;
     }
