@@ -2,6 +2,7 @@
 
 #include "appserver/SqlValues.h"
 
+#include <QStringDecoder>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -50,7 +51,9 @@ private:
 String ColumnText(sqlite3_stmt* stmt, int i)
 {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-    return String::fromUtf8(text, sqlite3_column_bytes(stmt, i));
+    // Every character, a leading byte-order mark too: QString::fromUtf8 would drop it.
+    constexpr auto flags = QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless;
+    return QStringDecoder(QStringDecoder::Utf8, flags).decode(QByteArrayView(text, sqlite3_column_bytes(stmt, i)));
 }
 
 Variant NaturalValue(sqlite3_stmt* stmt, int i)
@@ -145,7 +148,7 @@ void InferColumn(TSqlResult& result, size_t column)
             continue;
         switch (def.DataType) {
         case TFieldType::ftString:
-            v = Variant(v.VType() == varBytes ? String::fromUtf8(v.AsBytes()) : v.AsString());
+            v = Variant(v.AsString());
             longest = std::max(longest, int(v.AsString().size()));
             break;
         case TFieldType::ftFloat:

@@ -135,9 +135,18 @@ int32_t UStrRefCount(const char16_t* s)
 }
 }
 
+namespace {
+// The code units as they are: QString::fromUtf16 would take a leading U+FEFF or U+FFFE for a
+// byte-order mark, drop it and even swap the bytes of the rest.
+String Utf16Units(const char16_t* s, size_t length)
+{
+    return String(reinterpret_cast<const QChar*>(s), qsizetype(length));
+}
+}  // namespace
+
 String BstrToString(BSTR s)
 {
-    return s ? QString::fromUtf16(s, qsizetype(SysStringLen(s))) : String();
+    return s ? Utf16Units(s, SysStringLen(s)) : String();
 }
 
 BSTR StringToBstr(const String& s)
@@ -147,10 +156,10 @@ BSTR StringToBstr(const String& s)
 
 String UStrToString(const char16_t* s)
 {
-    return s ? QString::fromUtf16(s, UStrLength(s)) : String();
+    return s ? Utf16Units(s, size_t(UStrLength(s))) : String();
 }
 
 String PWideCharToString(const char16_t* s)
 {
-    return s ? QString::fromUtf16(s) : String();
+    return s ? Utf16Units(s, WideLength(s)) : String();
 }

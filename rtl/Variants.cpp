@@ -1,9 +1,17 @@
 #include "rtl/Variants.h"
 
+#include <QStringDecoder>
 #include <cmath>
 #include <limits>
 
 namespace {
+
+// Every character stays, a leading byte-order mark too (QString::fromUtf8 drops it).
+String Utf8Text(QByteArrayView bytes)
+{
+    constexpr auto flags = QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless;
+    return QStringDecoder(QStringDecoder::Utf8, flags).decode(bytes);
+}
 
 String TypeName(TVarType type)
 {
@@ -77,8 +85,11 @@ Variant::Variant(double v) : FType(varDouble), FFloat(v) {}
 Variant::Variant(bool v) : FType(varBoolean), FInt(v ? 1 : 0) {}
 Variant::Variant(TDateTime v) : FType(varDate), FFloat(v.Value) {}
 Variant::Variant(const String& v) : FType(varString), FString(v) {}
-Variant::Variant(const char16_t* v) : FType(varString), FString(v ? QString::fromUtf16(v) : QString()) {}
-Variant::Variant(const char* v) : FType(varString), FString(QString::fromUtf8(v)) {}
+Variant::Variant(const char16_t* v)
+    : FType(varString), FString(v ? QString(reinterpret_cast<const QChar*>(v)) : QString())
+{
+}
+Variant::Variant(const char* v) : FType(varString), FString(Utf8Text(v)) {}
 Variant::Variant(const QByteArray& v) : FType(varBytes), FBytes(v) {}
 
 Variant Variant::Null()
@@ -100,7 +111,7 @@ String Variant::AsString() const
     case varDate: return DateTimeToStr(TDateTime(FFloat));
     case varString: return FString;
     case varBoolean: return FInt ? QStringLiteral("True") : QStringLiteral("False");
-    case varBytes: return QString::fromUtf8(FBytes);
+    case varBytes: return Utf8Text(FBytes);
     default: CannotConvert(FType, varString);
     }
 }
