@@ -1,4 +1,5 @@
 #include "appserver/SqlValues.h"
+#include "appserver/MessageMask.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -154,10 +155,7 @@ String TrimTrailingBlanks(const String& s)
 
 String CleanDatabaseMessage(const String& message, const String& password)
 {
-    String text = message.trimmed();
-    if (!password.isEmpty())
-        text.replace(password, QStringLiteral("****"));
-    return text;
+    return MaskPassword(message.trimmed(), password);
 }
 
 bool IsNullParam(const TSqlParam& param)

@@ -5,6 +5,7 @@
 #include "suite/base/Ugnnorma.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 
@@ -50,6 +51,12 @@ int main(int argc, char** argv)
         std::cout << HostUsage();
         return 0;
     }
+    if (auto error = ReadHostPassword(options, std::getenv(HostPasswordVariable), std::cin)) {
+        std::cerr << "leyario-host: " << *error << "\n";
+        return 2;
+    }
+    // Nothing the host starts inherits it.
+    unsetenv(HostPasswordVariable);
     try {
         if (!options.Report)
             UseHostWindowBackend(argc, argv);

@@ -302,7 +302,9 @@ String UTF8ToString(const char* text, qsizetype length)
     // Qt's own conversion drops a leading byte-order mark; only then is the decoder needed.
     if (length < 3 || std::memcmp(text, "\xEF\xBB\xBF", 3) != 0)
         return QString::fromUtf8(text, length);
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    // Stateless: an unfinished sequence at the end shows as U+FFFD instead of vanishing.
+    QStringDecoder decoder(QStringDecoder::Utf8,
+        QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
     return decoder.decode(QByteArrayView(text, length));
 }
 

@@ -80,3 +80,24 @@ TEST(OleStr, NullRuntimeStringsReadAsEmpty)
     UStrRef none(nullptr);
     EXPECT_EQ(none.ToString(), QString());
 }
+
+// A leading U+FEFF or U+FFFE is a character of the text, not a byte-order mark to drop or obey
+// (QString::fromUtf16 would do either, so the expected text is built unit by unit).
+TEST(OleStr, EveryConversionKeepsEveryCodeUnit)
+{
+    const char16_t* const texts[] = {u"\uFEFFNorma", u"\uFFFEab", u"a\uFEFF", u"\uFEFF"};
+    for (const char16_t* raw : texts) {
+        const QString text(reinterpret_cast<const QChar*>(raw));
+        SCOPED_TRACE(text.toStdString());
+        BSTR ole = SysAllocString(raw);
+        EXPECT_EQ(BstrToString(ole), text);
+        SysFreeString(ole);
+        ole = StringToBstr(text);
+        EXPECT_EQ(BstrToString(ole), text);
+        SysFreeString(ole);
+        const char16_t* runtime = UStrNew(raw, -1);
+        EXPECT_EQ(UStrToString(runtime), text);
+        UStrRelease(runtime);
+        EXPECT_EQ(PWideCharToString(raw), text);
+    }
+}

@@ -126,3 +126,28 @@ TEST(Variant, EqualityComparesKindAndValue)
     EXPECT_EQ(VarArrayOf({1, "a"}), VarArrayOf({1, "a"}));
     EXPECT_NE(VarArrayOf({1, "a"}), VarArrayOf({1, "b"}));
 }
+
+// Bytes read as text keep every character, a leading byte-order mark too; a broken sequence
+// shows as U+FFFD, even at the very end.
+TEST(Variant, BytesReadAsTextKeepEveryCharacter)
+{
+    const struct {
+        QByteArray Bytes;
+        const char16_t* Text;
+    } cases[] = {
+        {QByteArray("\xEF\xBB\xBFNorma"), u"\uFEFFNorma"},
+        {QByteArray("\xEF\xBB\xBF"), u"\uFEFF"},
+        {QByteArray("a\xEF\xBB\xBF"), u"a\uFEFF"},
+        {QByteArray("ab\xC3"), u"ab\uFFFD"},
+    };
+    for (const auto& c : cases) {
+        const QString text(reinterpret_cast<const QChar*>(c.Text));
+        EXPECT_EQ(Variant(c.Bytes).AsString(), text) << c.Bytes.toHex().toStdString();
+        if (!text.contains(QChar(0xFFFD))) {
+            EXPECT_EQ(Variant(text).AsBytes(), c.Bytes);
+        }
+    }
+    const QString bomX = QChar(0xFEFF) + QStringLiteral("x");
+    EXPECT_EQ(Variant(u"\uFEFFx").AsString(), bomX);
+    EXPECT_EQ(Variant("\xEF\xBB\xBFx").AsString(), bomX);
+}
