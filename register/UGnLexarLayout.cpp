@@ -105,6 +105,9 @@ void TFrmGnLexar::BuildLayout()
     YInfoAyuda1->SetName(QStringLiteral("YInfoAyuda1"));
     PageControl1 = NewControl<TPageControl>(this, ScBFrm, "PageControl1", 0, 0, 797, 410);
     PageControl1->SetAlign(alClient);
+    // Never smaller than its design: a smaller scroll box scrolls the page instead.
+    PageControl1->Constraints()->SetMinWidth(797);
+    PageControl1->Constraints()->SetMinHeight(410);
     PageControl1->SetHotTrack(true);
     tsD = new TTabSheet(this);
     tsD->SetName(QStringLiteral("tsD"));

@@ -81,12 +81,21 @@ public:
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    void Loaded() override;
 
 private:
     void BuildLayout();
+    void ReparteAltura();
     void Conectar();
     void CargarEmpresas();
     void AbrirRegistro();
 
     std::vector<TComponent*> FComponentesReporte;
+    // The layout's heights, which ReparteAltura keeps at the design size.
+    struct TAlturasDiseno {
+        int Rejilla = 0;       // the grid's panel
+        int Caja = 0;          // the scroll box
+        int HuecoCaja = 0;     // between the grid's panel and the scroll box
+        int HuecoAuditor = 0;  // between the scroll box and the audit line
+    } FDiseno;
 };
