@@ -76,6 +76,7 @@ void TFrmGnLexar::BuildLayout()
     SetCaption(QStringLiteral("GESTION GENERAL - Lexar Normativo"));
     SetClientWidth(815);
     SetClientHeight(615);
+    LoadStockImage(*Icon(), QStringLiteral("x-office-address-book"), 48);
     OnClose = nullptr;
     OnDestroy = nullptr;
 
@@ -165,6 +166,7 @@ void TFrmGnLexar::BuildLayout()
     BitBtnBuscar = NewControl<TBitBtn>(this, GroupBox1, "BitBtnBuscar", 191, 166, 85, 32);
     BitBtnBuscar->SetCaption(QStringLiteral("&Buscar"));
     BitBtnBuscar->SetNumGlyphs(2);
+    LoadStockGlyph(BitBtnBuscar, QStringLiteral("system-search"));
     BitBtnBuscar->SetEnabled(false);
     BitBtnBuscar->SetTabOrder(2);
 
@@ -225,6 +227,7 @@ void TFrmGnLexar::BuildLayout()
     BitBtnLimpiar = NewControl<TBitBtn>(this, GroupBox1, "BitBtnLimpiar", 100, 166, 85, 32);
     BitBtnLimpiar->SetCaption(QStringLiteral("&Limpiar"));
     BitBtnLimpiar->SetNumGlyphs(2);
+    LoadStockGlyph(BitBtnLimpiar, QStringLiteral("edit-clear"));
     BitBtnLimpiar->SetEnabled(false);
     BitBtnLimpiar->SetTabOrder(3);
     PageControl1->SetActivePage(tsD);

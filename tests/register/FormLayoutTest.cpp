@@ -1,6 +1,10 @@
 #include "RegisterFixture.h"
 
 #include "db/DBCtrls.h"
+#include "suite/comp/Uynavegador.h"
+#include "suite/comp/Ydbqbe.h"
+#include "suite/comp/Ynotas.h"
+#include "suite/comp/Ypfield.h"
 #include "vcl/Forms.h"
 #include "suite/comp/Uadjbutton.h"
 #include "suite/comp/Uyelvandbgrid.h"
@@ -150,4 +154,18 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WindowSizeTest,
                                            WindowSize{"Enlarged", 1200, 950, 396, 404, 410, 1174, 410},
                                            WindowSize{"Shrunk", 640, 420, 92, 100, 184, 797, 410}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(RegisterTest, WithoutAnIconThemeTheButtonsShowTheirTextMarks)
+{
+    Abrir();
+    TFrmGnLexar* f = FrmGnLexar;
+    // The headless back-end has no icon theme: every image-only button keeps a text to show.
+    for (TSpeedButton* b : std::initializer_list<TSpeedButton*>{f->SpeedButton4, f->spbReporte, f->spbPreview,
+                                                                f->DBQbe1, f->NotasYelvan, f->YPFNmTmarc,
+                                                                f->YnFecha1, f->AdjButton, f->YNvgdrFrm->Button(nbNext)}) {
+        EXPECT_TRUE(b->Glyph()->Empty()) << b->Name().toStdString();
+        EXPECT_FALSE(b->Caption().isEmpty()) << b->Name().toStdString();
+    }
+    EXPECT_EQ(f->BitBtnBuscar->Caption(), "&Buscar");
+}
 }  // namespace

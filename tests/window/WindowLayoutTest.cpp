@@ -1,6 +1,6 @@
-// The module's window at the sizes the host gives it and its grids' columns and indicator, on the
-// Qt back-end. Each size leaves a screenshot (in LEYARIO_SCREENSHOTS, else the temporary folder)
-// to look at.
+// The module's window at the sizes the host gives it, its grids' indicator column and its buttons'
+// images, on the Qt back-end. Each size leaves a screenshot (in LEYARIO_SCREENSHOTS, else the
+// temporary folder) to look at.
 #include "WindowFixture.h"
 
 #include "CGnLexar/CGnLexar.h"
@@ -161,4 +161,52 @@ TEST_F(WindowLayoutTest, TheIndicatorColumnMarksTheCurrentRowTheEditAndTheInsert
     EXPECT_FALSE(lookup->verticalHeader()->isHidden());
 }
 
+TEST_F(WindowLayoutTest, ButtonsShowTheIconThemesImagesAndKeepTheirHints)
+{
+    if (QIcon::fromTheme(QStringLiteral("document-print")).isNull())
+        GTEST_SKIP() << "no icon theme installed";
+    TFrmGnLexar* f = FrmGnLexar;
+    struct Expected {
+        TControl* Button;
+        const char* Hint;
+    };
+    for (const Expected& e : {Expected {f->spbReporte, "Imprimir"}, Expected {f->spbPreview, "Vista preliminar"},
+             Expected {f->SpeedButton4, "Copiar registro"}, Expected {f->NotasYelvan, "Notas"},
+             Expected {f->DBQbe1, nullptr}, Expected {f->YNvgdrFrm->Button(nbPost), "Grabar cambios"},
+             Expected {f->YPFNmTmarc, ""}, Expected {f->YnFecha1, "Calendario"},
+             Expected {f->AdjButton, "Archivos adjuntos"}}) {
+        const std::string name = e.Button->Name().toStdString();
+        auto* tool = qobject_cast<QToolButton*>(QtWidgetOf(e.Button));
+        ASSERT_NE(tool, nullptr) << name;
+        EXPECT_FALSE(tool->icon().isNull()) << name;
+        // The image alone: the text mark that stood in for it is gone.
+        EXPECT_TRUE(tool->text().isEmpty()) << name;
+        EXPECT_EQ(tool->toolButtonStyle(), Qt::ToolButtonIconOnly) << name;
+        if (e.Hint) {
+            EXPECT_EQ(tool->toolTip(), QString::fromUtf8(e.Hint)) << name;
+        }
+    }
+    // The notes button shows its image at rest, before any hover.
+    const QImage notes = QtWidgetOf(f->NotasYelvan)->grab().toImage();
+    QSet<QRgb> colours;
+    for (int y = 0; y < notes.height(); ++y)
+        for (int x = 0; x < notes.width(); ++x)
+            colours.insert(notes.pixel(x, y));
+    EXPECT_GT(colours.size(), 10);
+
+    // Buttons with a caption keep it beside their image.
+    auto* buscar = qobject_cast<QPushButton*>(QtWidgetOf(f->BitBtnBuscar));
+    ASSERT_NE(buscar, nullptr);
+    EXPECT_FALSE(buscar->icon().isNull());
+    EXPECT_EQ(buscar->text(), QStringLiteral("&Buscar"));
+    Captura->HandleNeeded();
+    auto* aceptar = qobject_cast<QPushButton*>(QtWidgetOf(Captura->BitBtnAceptar));
+    ASSERT_NE(aceptar, nullptr);
+    EXPECT_FALSE(aceptar->icon().isNull());
+    EXPECT_EQ(aceptar->text(), QStringLiteral("Aceptar"));
+
+    // The window has an icon of its own.
+    EXPECT_FALSE(f->Icon()->Empty());
+    EXPECT_FALSE(QtWidgetOf(f)->windowIcon().isNull());
+}
 }  // namespace

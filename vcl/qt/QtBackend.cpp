@@ -6,9 +6,11 @@
 #include "vcl/qt/QtWidgetSet.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QPalette>
 #include <QPixmap>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -39,6 +41,21 @@ QPalette ModelPalette()
     palette.setColor(QPalette::Disabled, QPalette::ButtonText, QtColor(clGrayText));
     return palette;
 }
+// Button images come from the desktop's icon theme, and from the one the set-up installs for every
+// icon the desktop's lacks. Without a desktop (the offscreen platform) Qt knows neither the theme
+// nor where themes lie.
+void InstallIconThemes()
+{
+    if (QIcon::themeName().isEmpty())
+        QIcon::setThemeName(QStringLiteral("hicolor"));
+    QStringList paths = QIcon::themeSearchPaths();
+    for (const QString& dir : QStandardPaths::locateAll(
+             QStandardPaths::GenericDataLocation, QStringLiteral("icons"), QStandardPaths::LocateDirectory))
+        if (!paths.contains(dir))
+            paths.append(dir);
+    QIcon::setThemeSearchPaths(paths);
+    QIcon::setFallbackThemeName(QStringLiteral("oxygen"));
+}
 }  // namespace
 
 void UseQtWidgetSet(int& argc, char** argv)
@@ -53,6 +70,7 @@ void UseQtWidgetSet(int& argc, char** argv)
         throw EInvalidOperation(QStringLiteral("The Qt back-end needs a QApplication"));
     }
     InstallQtFontSubstitutions();
+    InstallIconThemes();
     QApplication::setQuitOnLastWindowClosed(false);
     static TQtWidgetSet* widgetSet = new TQtWidgetSet;
     SetWidgetSet(widgetSet);
