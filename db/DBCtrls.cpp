@@ -267,6 +267,8 @@ void TNavButton::Click()
 
 namespace {
 const char* const kButtonCaptions[NavButtonCount] = {"|<", "<", ">", ">|", "+", "-", "^", "\u2713", "x", "\u21bb"};
+const char* const kButtonIcons[NavButtonCount] = {"go-first", "go-previous", "go-next", "go-last", "list-add",
+    "list-remove", "document-edit", "document-save", "dialog-cancel", "view-refresh"};
 const char* const kDefaultHints[NavButtonCount]
     = {"Primer registro", "Registro anterior", "Registro siguiente", "Último registro", "Insertar registro",
         "Borrar registro", "Modificar registro", "Grabar cambios", "Cancelar cambios", "Refrescar datos"};
@@ -279,7 +281,9 @@ TDBNavigator::TDBNavigator(TComponent* AOwner)
     SetCaption(String());
     for (int i = 0; i < NavButtonCount; ++i) {
         auto* button = new TNavButton(this, TNavigateBtn(i));
-        button->SetCaption(QString::fromUtf8(kButtonCaptions[i]));
+        // Up and disabled images; the text marks stand in where the icon theme has none.
+        button->SetNumGlyphs(2);
+        SetStockFace(button, QString::fromLatin1(kButtonIcons[i]), QString::fromUtf8(kButtonCaptions[i]));
         button->SetShowHint(true);
         button->SetParent(this);
         FButtons[size_t(i)] = button;

@@ -9,7 +9,8 @@
 namespace {
 // The view never shows more rows than this at once; past it the kept texts are dropped.
 constexpr size_t kMaxKeptRows = 256;
-constexpr int kCharWidth = 7;
+// Past this many characters a text column's values are read whole in the record page, not the grid.
+constexpr int kMaxDisplayChars = 60;
 
 String ShownText(const TField& field)
 {
@@ -29,7 +30,7 @@ int WidthInChars(const TField& field)
 {
     switch (field.DataType()) {
     case TFieldType::ftString:
-    case TFieldType::ftFixedChar: return std::clamp(field.Size(), 4, 40);
+    case TFieldType::ftFixedChar: return std::clamp(field.Size(), 4, kMaxDisplayChars);
     case TFieldType::ftSmallint: return 6;
     case TFieldType::ftInteger: return 10;
     case TFieldType::ftLargeint: return 15;
@@ -274,10 +275,25 @@ int TDBGrid::ColumnWidth(int col) const
     if (col < 0 || col >= ColCount())
         return DefaultColWidth();
     const TShownColumn& shown = FShown[size_t(col)];
-    if (shown.Column && shown.Column->Width() > 0)
-        return shown.Column->Width();
-    const int chars = std::max(shown.Field ? WidthInChars(*shown.Field) : 10, int(ColumnTitle(col).size()));
-    return chars * kCharWidth + 8;
+    return shown.Column ? shown.Column->Width() : 0;
+}
+
+int TDBGrid::ColumnDisplayWidth(int col) const
+{
+    const TField* field = ColumnField(col);
+    return field ? WidthInChars(*field) : 10;
+}
+
+TGridIndicator TDBGrid::RowIndicator(int row) const
+{
+    if (row < 0 || row != Row())
+        return giNone;
+    const TDataSet* ds = DataSet();
+    switch (ds ? ds->State() : dsInactive) {
+    case dsEdit: return giEdit;
+    case dsInsert: return giInsert;
+    default: return giCurrent;
+    }
 }
 
 TAlignment TDBGrid::ColumnAlignment(int col) const

@@ -84,8 +84,13 @@ public:
     int ColCount() const override { return int(FShown.size()); }
     String CellText(int col, int row) const override;
     String ColumnTitle(int col) const override;
+    // A column's own width, else 0: as wide as its field's display width.
     int ColumnWidth(int col) const override;
+    int ColumnDisplayWidth(int col) const override;
     TAlignment ColumnAlignment(int col) const override;
+    // With dgIndicator: the current row's mark follows the dataset's state.
+    bool ShowIndicator() const override { return FOptions.Contains(dgIndicator); }
+    TGridIndicator RowIndicator(int row) const override;
     // Makes that row the dataset's current record.
     void SetRow(int row) override;
 

@@ -7,6 +7,7 @@
 
 #include <QDesktopServices>
 #include <QUrl>
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -43,6 +44,7 @@ int RunHostWindow(TZmodModule& module, uintptr_t handle, const std::string& scre
             formResize(sender);
         module.Resize(form->Width(), form->Height());
     };
+    module.Resize(std::min(kHostWindowWidth, Screen->Width()), std::min(kHostWindowHeight, Screen->Height()));
     form->Show();
     if (!screenshot.empty()) {
         Application->ProcessMessages();

@@ -4,6 +4,11 @@
 
 #include <string>
 
+// The size the window opens at (the module's form's outer size): the register grid shows at least
+// ten whole rows above the whole record page. A smaller screen makes it smaller.
+inline constexpr int kHostWindowWidth = 1024;
+inline constexpr int kHostWindowHeight = 800;
+
 // Chooses the Qt back-end for every window of the process; call before the module opens.
 void UseHostWindowBackend(int& argc, char** argv);
 // Shows the form whose window handle the module returned, hands its resizes to the module, and

@@ -34,13 +34,16 @@ void TCaptura::BuildLayout()
     BitBtnAceptar->SetModalResult(mrOk);
     BitBtnAceptar->SetTabOrder(0);
     BitBtnAceptar->SetNumGlyphs(2);
+    LoadStockGlyph(BitBtnAceptar, QStringLiteral("dialog-ok"));
     BitBtn2 = NewControl<TBitBtn>(this, Panel2, "BitBtn2", 26, 44, 92, 29);
     BitBtn2->SetCaption(QStringLiteral("Cancelar"));
     BitBtn2->SetCancel(true);
     BitBtn2->SetModalResult(mrCancel);
     BitBtn2->SetTabOrder(1);
+    LoadStockGlyph(BitBtn2, QStringLiteral("dialog-cancel"));
     YNDBQbe1 = NewControl<TYNDBQbe>(this, Panel2, "YNDBQbe1", 26, 76, 92, 29);
     YNDBQbe1->SetCaption(QStringLiteral("Query     "));
+    LoadStockGlyph(YNDBQbe1, QStringLiteral("view-filter"));
     YNDBQbe1->SetHint(QStringLiteral("Query By Example"));
     YNDBQbe1->SetFlat(true);
     YNDBQbe1->SetPermiteFiltro(false);
@@ -49,6 +52,7 @@ void TCaptura::BuildLayout()
     BitBtn3 = NewControl<TBitBtn>(this, Panel2, "BitBtn3", 26, 107, 92, 29);
     BitBtn3->SetCaption(QStringLiteral("Ayuda"));
     BitBtn3->SetTabOrder(2);
+    LoadStockGlyph(BitBtn3, QStringLiteral("help-contents"));
 
     sistemas = NewControl<TPanel>(this, this, "sistemas", 565, 199, 145, 117);
     sistemas->SetBevelOuter(bvLowered);
@@ -85,8 +89,7 @@ void TCaptura::BuildLayout()
     SpeedButton1 = NewControl<TSpeedButton>(this, this, "SpeedButton1", 681, 19, 28, 28);
     SpeedButton1->SetFlat(true);
     SpeedButton1->SetNumGlyphs(2);
-    // Stands in for the glyph, which carries no image here.
-    SpeedButton1->SetCaption(QStringLiteral("?"));
+    SetStockFace(SpeedButton1, QStringLiteral("edit-find"), QStringLiteral("?"), 22);
 
     Datos1 = new TDataSource(this);
     Datos1->SetName(QStringLiteral("Datos1"));

@@ -76,6 +76,7 @@ void TFrmGnLexar::BuildLayout()
     SetCaption(QStringLiteral("GESTION GENERAL - Lexar Normativo"));
     SetClientWidth(815);
     SetClientHeight(615);
+    LoadStockImage(*Icon(), QStringLiteral("x-office-address-book"), 48);
     OnClose = nullptr;
     OnDestroy = nullptr;
 
@@ -105,6 +106,9 @@ void TFrmGnLexar::BuildLayout()
     YInfoAyuda1->SetName(QStringLiteral("YInfoAyuda1"));
     PageControl1 = NewControl<TPageControl>(this, ScBFrm, "PageControl1", 0, 0, 797, 410);
     PageControl1->SetAlign(alClient);
+    // Never smaller than its design: a smaller scroll box scrolls the page instead.
+    PageControl1->Constraints()->SetMinWidth(797);
+    PageControl1->Constraints()->SetMinHeight(410);
     PageControl1->SetHotTrack(true);
     tsD = new TTabSheet(this);
     tsD->SetName(QStringLiteral("tsD"));
@@ -162,6 +166,7 @@ void TFrmGnLexar::BuildLayout()
     BitBtnBuscar = NewControl<TBitBtn>(this, GroupBox1, "BitBtnBuscar", 191, 166, 85, 32);
     BitBtnBuscar->SetCaption(QStringLiteral("&Buscar"));
     BitBtnBuscar->SetNumGlyphs(2);
+    LoadStockGlyph(BitBtnBuscar, QStringLiteral("system-search"));
     BitBtnBuscar->SetEnabled(false);
     BitBtnBuscar->SetTabOrder(2);
 
@@ -222,6 +227,7 @@ void TFrmGnLexar::BuildLayout()
     BitBtnLimpiar = NewControl<TBitBtn>(this, GroupBox1, "BitBtnLimpiar", 100, 166, 85, 32);
     BitBtnLimpiar->SetCaption(QStringLiteral("&Limpiar"));
     BitBtnLimpiar->SetNumGlyphs(2);
+    LoadStockGlyph(BitBtnLimpiar, QStringLiteral("edit-clear"));
     BitBtnLimpiar->SetEnabled(false);
     BitBtnLimpiar->SetTabOrder(3);
     PageControl1->SetActivePage(tsD);

@@ -137,3 +137,8 @@ void TSpeedButton::UserClickAction()
     }
     Click();
 }
+
+void SetStockFace(TSpeedButton* button, const String& iconName, const String& standIn, int size)
+{
+    button->SetCaption(LoadStockGlyph(button, iconName, size) ? String() : standIn);
+}

@@ -85,3 +85,14 @@ private:
     bool FTransparent = true;
     TModalResult FModalResult = mrNone;
 };
+
+// A glyph from the icon theme, as many images wide as the button's NumGlyphs (set that first); false,
+// with the glyph left as it was, where the back-end has no such icon.
+template <class TGlyphButton> bool LoadStockGlyph(TGlyphButton* button, const String& iconName, int size = 16)
+{
+    return LoadStockImage(*button->Glyph(), iconName, size, button->NumGlyphs());
+}
+
+// For a speed button whose face is its image alone: the caption is the text that stands in for the
+// image, shown only where the back-end has none.
+void SetStockFace(TSpeedButton* button, const String& iconName, const String& standIn, int size = 16);

@@ -16,9 +16,40 @@ struct TFlagScope {
 };
 }  // namespace
 
-TControl::TControl(TComponent* AOwner) : TComponent(AOwner), FFont(std::make_unique<TFont>())
+void TSizeConstraints::Constrain(int& width, int& height) const
+{
+    if (FMaxWidth > 0)
+        width = std::min(width, FMaxWidth);
+    if (FMaxHeight > 0)
+        height = std::min(height, FMaxHeight);
+    width = std::max(width, FMinWidth);
+    height = std::max(height, FMinHeight);
+}
+
+void TSizeConstraints::Set(int& limit, int value, int& least, int& greatest)
+{
+    value = std::max(0, value);
+    if (value == limit)
+        return;
+    limit = value;
+    if (greatest > 0 && least > greatest)
+        (&limit == &least ? greatest : least) = value;
+    if (OnChange)
+        OnChange();
+}
+
+TControl::TControl(TComponent* AOwner)
+    : TComponent(AOwner)
+    , FFont(std::make_unique<TFont>())
+    , FConstraints(std::make_unique<TSizeConstraints>())
 {
     FFont->OnChange = [this] { FontChanged(); };
+    // New limits apply at once; an aligned control may grow or shrink back to what its parent gives.
+    FConstraints->OnChange = [this] {
+        SetBounds(FLeft, FTop, FWidth, FHeight);
+        if (FParent && FAlign != alNone)
+            FParent->Realign();
+    };
 }
 
 TControl::~TControl()
@@ -71,6 +102,7 @@ void TControl::SetBounds(int left, int top, int width, int height)
 {
     width = std::max(0, width);
     height = std::max(0, height);
+    FConstraints->Constrain(width, height);
     if (left == FLeft && top == FTop && width == FWidth && height == FHeight)
         return;
     const bool resized = width != FWidth || height != FHeight;

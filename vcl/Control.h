@@ -35,6 +35,32 @@ struct TRect {
     friend bool operator==(const TRect&, const TRect&) = default;
 };
 
+// The smallest and largest size a control takes, whatever its bounds or its parent's alignment ask;
+// 0 sets no limit. A least size above the greatest raises the greatest, and the other way round.
+class TSizeConstraints {
+public:
+    int MinWidth() const { return FMinWidth; }
+    void SetMinWidth(int value) { Set(FMinWidth, value, FMinWidth, FMaxWidth); }
+    int MinHeight() const { return FMinHeight; }
+    void SetMinHeight(int value) { Set(FMinHeight, value, FMinHeight, FMaxHeight); }
+    int MaxWidth() const { return FMaxWidth; }
+    void SetMaxWidth(int value) { Set(FMaxWidth, value, FMinWidth, FMaxWidth); }
+    int MaxHeight() const { return FMaxHeight; }
+    void SetMaxHeight(int value) { Set(FMaxHeight, value, FMinHeight, FMaxHeight); }
+    // The size within the limits.
+    void Constrain(int& width, int& height) const;
+
+    std::function<void()> OnChange;
+
+private:
+    // Sets one limit of a least and greatest pair; the other one follows when they would cross.
+    void Set(int& limit, int value, int& least, int& greatest);
+    int FMinWidth = 0;
+    int FMinHeight = 0;
+    int FMaxWidth = 0;
+    int FMaxHeight = 0;
+};
+
 class TControl : public TComponent {
 public:
     explicit TControl(TComponent* AOwner);
@@ -59,6 +85,7 @@ public:
     void SetClientWidth(int v) { SetWidth(v + FWidth - ClientWidth()); }
     void SetClientHeight(int v) { SetHeight(v + FHeight - ClientHeight()); }
     TRect ClientRect() const { return {0, 0, ClientWidth(), ClientHeight()}; }
+    TSizeConstraints* Constraints() const { return FConstraints.get(); }
 
     // Aligned controls are placed by their parent, in the order top, bottom, left, right, client.
     TAlign Align() const { return FAlign; }
@@ -190,6 +217,7 @@ private:
     TColor FColor = clWindow;
     bool FParentColor = false;
     std::unique_ptr<TFont> FFont;
+    std::unique_ptr<TSizeConstraints> FConstraints;
     bool FParentFont = true;
     bool FFontFromParent = false;
     String FHint;

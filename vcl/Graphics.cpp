@@ -1,6 +1,9 @@
 #include "vcl/Graphics.h"
 
+#include "vcl/WidgetSet.h"
+
 #include <QFile>
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -148,4 +151,13 @@ int TPicture::Width() const
 int TPicture::Height() const
 {
     return IsPng(FData) ? int(BigEndian32(FData, 20)) : 0;
+}
+
+bool LoadStockImage(TPicture& picture, const String& iconName, int size, int count)
+{
+    const QByteArray image = WidgetSet()->StockImage(iconName, size, std::max(1, count));
+    if (image.isEmpty())
+        return false;
+    picture.SetData(image);
+    return true;
 }

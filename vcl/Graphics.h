@@ -133,5 +133,9 @@ public:
 private:
     QByteArray FData;
 };
+// The back-end's icon of that name (see TWidgetSet::StockImage) into the picture; false, with the
+// picture left as it was, where there is none (the headless back-end has none).
+bool LoadStockImage(TPicture& picture, const String& iconName, int size, int count = 1);
+
 using TBitmap = TPicture;
 using TIcon = TPicture;

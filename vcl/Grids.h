@@ -25,6 +25,9 @@ enum TGridOption : uint8_t {
 };
 using TGridOptions = TSet<TGridOption>;
 
+// The mark of a row in the indicator column: the current row, being edited, being inserted.
+enum TGridIndicator : uint8_t { giNone, giCurrent, giEdit, giInsert };
+
 class TCustomGrid : public TCustomControl {
 public:
     explicit TCustomGrid(TComponent* AOwner);
@@ -33,10 +36,16 @@ public:
     virtual int ColCount() const { return 0; }
     virtual String CellText(int col, int row) const { return String(); }
     virtual String ColumnTitle(int col) const { return String(); }
+    // In pixels; 0 makes the column as wide as ColumnDisplayWidth characters of the grid's font
+    // (and never narrower than its title).
     virtual int ColumnWidth(int col) const { return FDefaultColWidth; }
+    virtual int ColumnDisplayWidth(int col) const { return 0; }
     virtual TAlignment ColumnAlignment(int col) const { return taLeftJustify; }
     // The background of a row that is not the current one.
     virtual TColor RowColor(int row) const { return Color(); }
+    // A narrow fixed column left of the cells that marks the current row; a plain grid has none.
+    virtual bool ShowIndicator() const { return false; }
+    virtual TGridIndicator RowIndicator(int row) const { return row >= 0 && row == Row() ? giCurrent : giNone; }
 
     // The current row, -1 when there are no rows. Moving it keeps it in view.
     virtual int Row() const { return FRow; }

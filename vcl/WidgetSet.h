@@ -5,6 +5,7 @@
 #include "rtl/Classes.h"
 #include "vcl/UITypes.h"
 
+#include <QByteArray>
 #include <cstdint>
 
 struct TPrinterSettings;
@@ -90,6 +91,10 @@ public:
     virtual void Popup(TPopupMenu* menu, int x, int y) {}
     virtual void CursorChanged(TCursor cursor) {}
     virtual void Beep() {}
+    // An icon of the desktop's icon theme by its freedesktop name ("document-print"), as PNG bytes:
+    // count pictures of size x size pixels side by side, the second as the icon looks disabled and
+    // any others as the first. Empty where the back-end has no such icon.
+    virtual QByteArray StockImage(const String& iconName, int size, int count) { return QByteArray(); }
 
     // Handles pending events without waiting.
     virtual void ProcessMessages() = 0;

@@ -11,7 +11,10 @@
 #include "suite/comp/Ynotas.h"
 #include "vcl/Application.h"
 #include "vcl/Dialogs.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -268,6 +271,26 @@ void TfrmFormaMaestro::CambiarTamano(int32_t ancho, int32_t alto)
 void TfrmFormaMaestro::CambiarAltura(int32_t alto)
 {
     SetBounds(Left(), Top(), Width(), alto);
+}
+
+void TfrmFormaMaestro::Loaded()
+{
+    TForm::Loaded();
+    FDiseno.Rejilla = PnlGrdFrm->Height();
+    FDiseno.Caja = ScBFrm->Height();
+    FDiseno.HuecoCaja = ScBFrm->Top() - (PnlGrdFrm->Top() + PnlGrdFrm->Height());
+    FDiseno.HuecoAuditor = pnlAuditor->Top() - (ScBFrm->Top() + ScBFrm->Height());
+}
+
+void TfrmFormaMaestro::ReparteAltura()
+{
+    // The audit line has followed the bottom already; the grid and the scroll box share what lies
+    // above it.
+    const int alto = pnlAuditor->Top() - FDiseno.HuecoAuditor - PnlGrdFrm->Top();
+    const int caja = std::clamp(alto - FDiseno.Rejilla - FDiseno.HuecoCaja, 0, FDiseno.Caja);
+    const int rejilla = std::max(0, alto - caja - FDiseno.HuecoCaja);
+    PnlGrdFrm->SetHeight(rejilla);
+    ScBFrm->SetBounds(ScBFrm->Left(), PnlGrdFrm->Top() + rejilla + FDiseno.HuecoCaja, ScBFrm->Width(), caja);
 }
 
 void TfrmFormaMaestro::ZvAsignarRptPreview(const std::vector<TComponent*>& componentes)

@@ -91,9 +91,11 @@ public:
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    void Loaded() override;
 
 private:
     void BuildLayout();
+    void ReparteAltura();
     void Conectar();
     void CargarEmpresas();
     void AbrirRegistro();
@@ -104,4 +106,11 @@ private:
     TDataSet* FRegistroVigilado = nullptr;
     String FEmpresaActual;  // the company whose register is open
     bool FEmpresaLista = false;  // and its change went through whole
+    // The layout's heights, which ReparteAltura keeps at the design size.
+    struct TAlturasDiseno {
+        int Rejilla = 0;       // the grid's panel
+        int Caja = 0;          // the scroll box
+        int HuecoCaja = 0;     // between the grid's panel and the scroll box
+        int HuecoAuditor = 0;  // between the scroll box and the audit line
+    } FDiseno;
 };

@@ -48,26 +48,31 @@ void TfrmFormaMaestro::BuildLayout()
     Salir1 = MenuItem(this, Archivo1, "Salir1", "&Salir");
     Salir1->OnClick = [this](TObject*) { Close(); };
 
+    // The window's size goes to the register: the tool panel, the audit line and the status line
+    // stretch across and keep their heights, the grid takes the height gained, and the scroll box
+    // below it gives up height first when the window is smaller than its design (ReparteAltura).
     GridPanel1 = NewControl<TPanel>(this, this, "GridPanel1", 0, 0, 815, 65);
     GridPanel1->SetBevelOuter(bvNone);
+    GridPanel1->SetAlign(alTop);
     PnlMenu = NewControl<TPanel>(this, GridPanel1, "PnlMenu", 0, 0, 628, 65);
     PnlMenu->SetBevelOuter(bvLowered);
+    PnlMenu->SetAnchors({akLeft, akTop, akRight});
     YNvgdrFrm = NewControl<TYNavegador>(this, PnlMenu, "YNvgdrFrm", 6, 4, 250, 28);
     DBQbe1 = NewControl<TYNDBQbe>(this, PnlMenu, "DBQbe1", 262, 4, 28, 28);
     DBQbe1->SetHint(QStringLiteral("Consulta por ejemplo"));
     DBQbe1->SetShowHint(true);
     SpeedButton4 = NewControl<TSpeedButton>(this, PnlMenu, "SpeedButton4", 292, 4, 28, 28);
-    SpeedButton4->SetCaption(QStringLiteral("C"));
+    SetStockFace(SpeedButton4, QStringLiteral("edit-copy"), QStringLiteral("C"), 22);
     SpeedButton4->SetHint(QStringLiteral("Copiar registro"));
     SpeedButton4->SetShowHint(true);
     SpeedButton4->SetFlat(true);
     spbReporte = NewControl<TSpeedButton>(this, PnlMenu, "spbReporte", 326, 4, 28, 28);
-    spbReporte->SetCaption(QStringLiteral("I"));
+    SetStockFace(spbReporte, QStringLiteral("document-print"), QStringLiteral("I"), 22);
     spbReporte->SetHint(QStringLiteral("Imprimir"));
     spbReporte->SetShowHint(true);
     spbReporte->SetFlat(true);
     spbPreview = NewControl<TSpeedButton>(this, PnlMenu, "spbPreview", 356, 4, 28, 28);
-    spbPreview->SetCaption(QStringLiteral("V"));
+    SetStockFace(spbPreview, QStringLiteral("document-print-preview"), QStringLiteral("V"), 22);
     spbPreview->SetHint(QStringLiteral("Vista preliminar"));
     spbPreview->SetShowHint(true);
     spbPreview->SetFlat(true);
@@ -77,6 +82,7 @@ void TfrmFormaMaestro::BuildLayout()
     cmbEmpresa = NewControl<TYnCmbCodigo>(this, PnlMenu, "cmbEmpresa", 62, 37, 330, 21);
     PnlYelvan = NewControl<TPanel>(this, GridPanel1, "PnlYelvan", 629, 0, 186, 65);
     PnlYelvan->SetBevelOuter(bvLowered);
+    PnlYelvan->SetAnchors({akTop, akRight});
     ImgYelvan = NewControl<TImage>(this, PnlYelvan, "ImgYelvan", 2, 2, 182, 61);
     ImgYelvan->SetStretch(true);
     // The suite's name stands in for its logo picture.
@@ -90,14 +96,22 @@ void TfrmFormaMaestro::BuildLayout()
 
     PnlFrmPrncpal = NewControl<TPanel>(this, this, "PnlFrmPrncpal", 0, 65, 815, 550);
     PnlFrmPrncpal->SetBevelOuter(bvNone);
+    PnlFrmPrncpal->SetAlign(alClient);
     Panel2 = NewControl<TPanel>(this, PnlFrmPrncpal, "Panel2", 1, 1, 813, 548);
     Panel2->SetBevelOuter(bvLowered);
+    Panel2->SetAnchors({akLeft, akTop, akRight, akBottom});
     PnlGrdFrm = NewControl<TPanel>(this, Panel2, "PnlGrdFrm", 2, 2, 809, 96);
     PnlGrdFrm->SetBevelOuter(bvNone);
+    PnlGrdFrm->SetAnchors({akLeft, akTop, akRight});
     DBGFrm = NewControl<TYelvanDBgrid>(this, PnlGrdFrm, "DBGFrm", 6, 2, 797, 92);
+    DBGFrm->SetAnchors({akLeft, akTop, akRight, akBottom});
+    // Without a border of its own, what it holds fills it whole.
     ScBFrm = NewControl<TScrollBox>(this, Panel2, "ScBFrm", 8, 100, 797, 410);
+    ScBFrm->SetBorderStyle(bsNone);
+    ScBFrm->SetAnchors({akLeft, akTop, akRight});
     pnlAuditor = NewControl<TPanel>(this, Panel2, "pnlAuditor", 2, 512, 809, 16);
     pnlAuditor->SetBevelOuter(bvNone);
+    pnlAuditor->SetAnchors({akLeft, akRight, akBottom});
     LblAuditor = NewControl<TLabel>(this, pnlAuditor, "LblAuditor", 8, 1, 60, 13);
     LblAuditor->SetCaption(QStringLiteral("Modificado por"));
     DBEUsuario = NewControl<TDBEdit>(this, pnlAuditor, "DBEUsuario", 90, 0, 120, 16);
@@ -106,6 +120,8 @@ void TfrmFormaMaestro::BuildLayout()
     DBEUsuario->SetTabStop(false);
     PnlStatus = NewControl<TPanel>(this, Panel2, "PnlStatus", 2, 529, 809, 17);
     PnlStatus->SetBevelOuter(bvNone);
+    PnlStatus->SetAnchors({akLeft, akRight, akBottom});
+    Panel2->OnResize = [this](TObject*) { ReparteAltura(); };
 
     dtsFrm = new TDataSource(this);
     dtsFrm->SetName(QStringLiteral("dtsFrm"));

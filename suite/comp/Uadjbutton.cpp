@@ -12,7 +12,8 @@ TAdjButton::TAdjButton(TComponent* AOwner) : TSpeedButton(AOwner)
 {
     SetFlat(true);
     SetHint(QStringLiteral("Archivos adjuntos"));
-    SetCaption(QStringLiteral("+"));
+    SetShowHint(true);
+    SetStockFace(this, QStringLiteral("mail-attachment"), QStringLiteral("+"), 16);
 }
 
 TAdjButton::~TAdjButton()

@@ -3,6 +3,7 @@
 #include "db/ClientDataSet.h"
 #include "db/Field.h"
 #include "rtl/DateTime.h"
+#include "vcl/Buttons.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Grids.h"
 #include "vcl/StdCtrls.h"
@@ -29,9 +30,10 @@ String Ajustado(const TField* field, const String& text)
     return field->Size() > 0 ? text.left(field->Size()) : text;
 }
 
-TButton* Boton(TFrmGnArchi* form, const char* name, const char* caption, int left, int top)
+TButton* Boton(TFrmGnArchi* form, const char* name, const char* caption, const char* icon, int left, int top)
 {
-    auto* b = new TButton(form);
+    auto* b = new TBitBtn(form);
+    LoadStockGlyph(b, QString::fromLatin1(icon));
     b->SetName(QString::fromLatin1(name));
     b->SetParent(form);
     b->SetBounds(left, top, 106, 27);
@@ -73,11 +75,11 @@ TFrmGnArchi::TFrmGnArchi(TComponent* AOwner) : TForm(AOwner)
     GrdArchivos->SetTabOrder(0);
     GrdArchivos->OnDblClick = [this](TObject* s) { BtnAbrirClick(s); };
 
-    BtnAdjuntar = Boton(this, "BtnAdjuntar", "&Adjuntar...", 686, 26);
-    BtnAbrir = Boton(this, "BtnAbrir", "A&brir", 686, 60);
-    BtnGuardar = Boton(this, "BtnGuardar", "&Guardar como...", 686, 94);
-    BtnEliminar = Boton(this, "BtnEliminar", "&Eliminar", 686, 128);
-    BtnCerrar = Boton(this, "BtnCerrar", "&Cerrar", 686, 285);
+    BtnAdjuntar = Boton(this, "BtnAdjuntar", "&Adjuntar...", "mail-attachment", 686, 26);
+    BtnAbrir = Boton(this, "BtnAbrir", "A&brir", "document-open", 686, 60);
+    BtnGuardar = Boton(this, "BtnGuardar", "&Guardar como...", "document-save-as", 686, 94);
+    BtnEliminar = Boton(this, "BtnEliminar", "&Eliminar", "edit-delete", 686, 128);
+    BtnCerrar = Boton(this, "BtnCerrar", "&Cerrar", "window-close", 686, 285);
     BtnCerrar->SetCancel(true);
     BtnCerrar->SetModalResult(mrClose);
     BtnAdjuntar->OnClick = [this](TObject* s) { BtnAdjuntarClick(s); };

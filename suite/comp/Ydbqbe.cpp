@@ -120,7 +120,7 @@ String LiteralFecha(TDateTime fecha)
 
 TYNDBQbe::TYNDBQbe(TComponent* AOwner) : TSpeedButton(AOwner)
 {
-    SetCaption(QStringLiteral("Q"));
+    SetStockFace(this, QStringLiteral("view-filter"), QStringLiteral("Q"), 22);
 }
 
 TYNDBQbe::~TYNDBQbe()

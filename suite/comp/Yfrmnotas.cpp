@@ -3,6 +3,7 @@
 #include "db/ClientDataSet.h"
 #include "db/Field.h"
 #include "rtl/DateTime.h"
+#include "vcl/Buttons.h"
 #include "vcl/Dialogs.h"
 #include "vcl/StdCtrls.h"
 
@@ -29,7 +30,9 @@ TFrmYNotas::TFrmYNotas(TComponent* AOwner) : TForm(AOwner)
     MemNotas->SetScrollBars(ssVertical);
     MemNotas->SetTabOrder(0);
 
-    BtnGuardar = new TButton(this);
+    auto* guardar = new TBitBtn(this);
+    LoadStockGlyph(guardar, QStringLiteral("document-save"));
+    BtnGuardar = guardar;
     BtnGuardar->SetName(QStringLiteral("BtnGuardar"));
     BtnGuardar->SetParent(this);
     BtnGuardar->SetBounds(290, 282, 88, 27);
@@ -37,7 +40,9 @@ TFrmYNotas::TFrmYNotas(TComponent* AOwner) : TForm(AOwner)
     BtnGuardar->SetTabOrder(1);
     BtnGuardar->OnClick = [this](TObject* s) { BtnGuardarClick(s); };
 
-    BtnCerrar = new TButton(this);
+    auto* cerrar = new TBitBtn(this);
+    LoadStockGlyph(cerrar, QStringLiteral("window-close"));
+    BtnCerrar = cerrar;
     BtnCerrar->SetName(QStringLiteral("BtnCerrar"));
     BtnCerrar->SetParent(this);
     BtnCerrar->SetBounds(384, 282, 88, 27);

@@ -2,6 +2,7 @@
 
 #include "db/Field.h"
 #include "suite/comp/Ydbqbe.h"
+#include "vcl/Buttons.h"
 #include "vcl/Dialogs.h"
 #include "vcl/StdCtrls.h"
 
@@ -49,7 +50,9 @@ TFrmYQbe::TFrmYQbe(TComponent* AOwner, TYNDBQbe* qbe, const std::vector<TField*>
         top += Fila;
     }
 
-    BtnAceptar = new TButton(this);
+    auto* aceptar = new TBitBtn(this);
+    LoadStockGlyph(aceptar, QStringLiteral("dialog-ok"));
+    BtnAceptar = aceptar;
     BtnAceptar->SetName(QStringLiteral("BtnAceptar"));
     BtnAceptar->SetParent(this);
     BtnAceptar->SetBounds(226, alto + 14, 88, 27);
@@ -57,7 +60,9 @@ TFrmYQbe::TFrmYQbe(TComponent* AOwner, TYNDBQbe* qbe, const std::vector<TField*>
     BtnAceptar->SetDefault(true);
     BtnAceptar->OnClick = [this](TObject* s) { BtnAceptarClick(s); };
 
-    BtnCancelar = new TButton(this);
+    auto* cancelar = new TBitBtn(this);
+    LoadStockGlyph(cancelar, QStringLiteral("dialog-cancel"));
+    BtnCancelar = cancelar;
     BtnCancelar->SetName(QStringLiteral("BtnCancelar"));
     BtnCancelar->SetParent(this);
     BtnCancelar->SetBounds(320, alto + 14, 88, 27);

@@ -12,8 +12,10 @@ TYnFecha::TYnFecha(TComponent* AOwner) : TSpeedButton(AOwner)
 {
     SetBounds(0, 0, 28, 28);
     SetFlat(true);
-    SetCaption(QStringLiteral("..."));
+    SetNumGlyphs(2);
+    SetStockFace(this, QStringLiteral("x-office-calendar"), QStringLiteral("..."), 22);
     SetHint(QStringLiteral("Calendario"));
+    SetShowHint(true);
 }
 
 TYnFecha::~TYnFecha()
@@ -83,7 +85,8 @@ bool TYnFecha::ElegirFecha(TDateTime& fecha)
     calendario->SetTabOrder(0);
     calendario->OnDblClick = [f = form.get()](TObject*) { f->SetModalResult(mrOk); };
 
-    auto* aceptar = new TButton(form.get());
+    auto* aceptar = new TBitBtn(form.get());
+    LoadStockGlyph(aceptar, QStringLiteral("dialog-ok"));
     aceptar->SetName(QStringLiteral("BtnAceptar"));
     aceptar->SetParent(form.get());
     aceptar->SetBounds(72, 172, 75, 25);
@@ -91,7 +94,8 @@ bool TYnFecha::ElegirFecha(TDateTime& fecha)
     aceptar->SetModalResult(mrOk);
     aceptar->SetDefault(true);
 
-    auto* cancelar = new TButton(form.get());
+    auto* cancelar = new TBitBtn(form.get());
+    LoadStockGlyph(cancelar, QStringLiteral("dialog-cancel"));
     cancelar->SetName(QStringLiteral("BtnCancelar"));
     cancelar->SetParent(form.get());
     cancelar->SetBounds(153, 172, 75, 25);

@@ -9,6 +9,8 @@ TYNotas::TYNotas(TComponent* AOwner) : TSpeedButton(AOwner)
 {
     SetFlat(true);
     SetHint(QStringLiteral("Notas"));
+    SetShowHint(true);
+    SetStockFace(this, QStringLiteral("view-pim-notes"), QStringLiteral("N"), 22);
 }
 
 TYNotas::~TYNotas()

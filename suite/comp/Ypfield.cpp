@@ -8,8 +8,9 @@ TYPField::TYPField(TComponent* AOwner)
       FSQL(std::make_unique<TStringList>())
 {
     SetFlat(true);
-    // A drop-down mark tells the user the button opens a pick list.
-    SetCaption(QStringLiteral("\u25BC"));
+    SetNumGlyphs(2);
+    // Without the theme's picture, a drop-down mark tells the user the button opens a pick list.
+    SetStockFace(this, QStringLiteral("edit-find"), QStringLiteral("\u25BC"), 22);
 }
 
 TYPField::~TYPField()

@@ -115,4 +115,40 @@ TEST_F(DBGridTest, RowColours)
     EXPECT_EQ(grid->RowColor(3), clInfoBk);
 }
 
+TEST_F(DBGridTest, TheIndicatorMarksTheCurrentRowAsTheDatasetStands)
+{
+    Open(3);
+    ds->SetRecNo(2);
+    EXPECT_TRUE(grid->ShowIndicator());
+    auto marks = [&] {
+        std::vector<TGridIndicator> all;
+        for (int row = 0; row < grid->RowCount(); ++row)
+            all.push_back(grid->RowIndicator(row));
+        return all;
+    };
+    EXPECT_EQ(marks(), (std::vector<TGridIndicator>{giNone, giCurrent, giNone}));
+    ds->Edit();
+    EXPECT_EQ(marks(), (std::vector<TGridIndicator>{giNone, giEdit, giNone}));
+    ds->Cancel();
+    ds->Insert();
+    EXPECT_EQ(marks(), (std::vector<TGridIndicator>{giNone, giInsert, giNone, giNone}));
+    ds->Cancel();
+
+    grid->SetOptions(grid->Options() - TDBGridOptions(dgIndicator));
+    EXPECT_FALSE(grid->ShowIndicator());
+}
+
+TEST_F(DBGridTest, ColumnsAreAsWideAsTheirFieldsDisplayWidth)
+{
+    calc->SetSize(500);
+    Open(0);
+    // A width of 0 leaves it to the field's display width, in the grid's font, by the back-end.
+    EXPECT_EQ(grid->ColumnWidth(1), 0);
+    EXPECT_EQ(grid->ColumnDisplayWidth(1), 10) << "NOMBRE holds ten characters";
+    EXPECT_EQ(grid->ColumnDisplayWidth(0), 10) << "an integer";
+    EXPECT_EQ(grid->ColumnDisplayWidth(4), 60) << "a long text is read whole in the record, not the grid";
+    grid->AddColumn(QStringLiteral("ID"))->SetWidth(40);
+    EXPECT_EQ(grid->ColumnWidth(0), 40);
+}
+
 }  // namespace

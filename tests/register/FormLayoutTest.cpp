@@ -1,6 +1,11 @@
 #include "RegisterFixture.h"
 
 #include "db/DBCtrls.h"
+#include "suite/comp/Uynavegador.h"
+#include "suite/comp/Ydbqbe.h"
+#include "suite/comp/Ynotas.h"
+#include "suite/comp/Ypfield.h"
+#include "vcl/Forms.h"
 #include "suite/comp/Uadjbutton.h"
 #include "suite/comp/Uyelvandbgrid.h"
 #include "suite/comp/Ynfecha.h"
@@ -98,5 +103,69 @@ TEST_F(RegisterTest, DateButtonsSearchButtonsAndTheAttachmentsPanelKeepTheirLook
     // Only the inner bevel is lowered; the outer one stays as a panel has it.
     EXPECT_EQ(f->PnlAjuntos->BevelInner(), bvLowered);
     EXPECT_EQ(f->PnlAjuntos->BevelOuter(), bvRaised);
+}
+
+// The host's resize (outer width and height) and where it leaves the register.
+struct WindowSize {
+    const char* Name;
+    int Width, Height;
+    int GridHeight;      // the grid's, inside its panel
+    int BoxTop, BoxHeight;
+    int PageWidth, PageHeight;
+};
+
+void PrintTo(const WindowSize& size, std::ostream* os)
+{
+    *os << size.Name << ' ' << size.Width << 'x' << size.Height;
+}
+
+class WindowSizeTest : public RegisterTest, public ::testing::WithParamInterface<WindowSize> { };
+
+TEST_P(WindowSizeTest, ThePanelsFollowTheWindowAndThePageKeepsItsDesignAsItsLeast)
+{
+    Abrir();
+    TFrmGnLexar* f = FrmGnLexar;
+    const WindowSize& w = GetParam();
+    CambiarTamano(w.Width, w.Height);
+    const int cw = f->ClientWidth();
+    const int ch = f->ClientHeight();
+
+    // The tool panel and the panels under the grid stretch across and keep their heights.
+    EXPECT_EQ(f->GridPanel1->BoundsRect(), (TRect{0, 0, cw, 65}));
+    EXPECT_EQ(f->PnlYelvan->Left() + f->PnlYelvan->Width(), cw);
+    EXPECT_EQ(f->PnlMenu->Width(), cw - 187);
+    EXPECT_EQ(f->PnlFrmPrncpal->BoundsRect(), (TRect{0, 65, cw, ch}));
+    EXPECT_EQ(f->Panel2->BoundsRect(), (TRect{1, 1, cw - 1, ch - 66}));
+    const int inner = f->Panel2->Height();
+    EXPECT_EQ(f->PnlStatus->BoundsRect(), (TRect{2, inner - 19, cw - 4, inner - 2}));
+    EXPECT_EQ(f->pnlAuditor->BoundsRect(), (TRect{2, inner - 36, cw - 4, inner - 20}));
+    EXPECT_EQ(f->DBGFrm->Width(), cw - 18);
+    EXPECT_EQ(f->DBGFrm->Height(), w.GridHeight);
+    EXPECT_EQ(f->PnlGrdFrm->Height(), w.GridHeight + 4);
+    EXPECT_EQ(f->ScBFrm->BoundsRect(), (TRect{8, w.BoxTop, cw - 10, w.BoxTop + w.BoxHeight}));
+    // The page fills its scroll box, and is never smaller than its design (the box scrolls then).
+    EXPECT_EQ(f->ScBFrm->ClientWidth(), f->ScBFrm->Width());
+    EXPECT_EQ(f->PageControl1->BoundsRect(), (TRect{0, 0, w.PageWidth, w.PageHeight}));
+    EXPECT_EQ(f->tsD->Parent(), f->PageControl1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WindowSizeTest,
+                         ::testing::Values(WindowSize{"Design", 823, 646, 92, 100, 410, 797, 410},
+                                           WindowSize{"Enlarged", 1200, 950, 396, 404, 410, 1174, 410},
+                                           WindowSize{"Shrunk", 640, 420, 92, 100, 184, 797, 410}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(RegisterTest, WithoutAnIconThemeTheButtonsShowTheirTextMarks)
+{
+    Abrir();
+    TFrmGnLexar* f = FrmGnLexar;
+    // The headless back-end has no icon theme: every image-only button keeps a text to show.
+    for (TSpeedButton* b : std::initializer_list<TSpeedButton*>{f->SpeedButton4, f->spbReporte, f->spbPreview,
+                                                                f->DBQbe1, f->NotasYelvan, f->YPFNmTmarc,
+                                                                f->YnFecha1, f->AdjButton, f->YNvgdrFrm->Button(nbNext)}) {
+        EXPECT_TRUE(b->Glyph()->Empty()) << b->Name().toStdString();
+        EXPECT_FALSE(b->Caption().isEmpty()) << b->Name().toStdString();
+    }
+    EXPECT_EQ(f->BitBtnBuscar->Caption(), "&Buscar");
 }
 }  // namespace

@@ -284,6 +284,28 @@ TEST_F(ControlsTest, AnchoredControlsKeepTheirDistance)
     EXPECT_EQ(stretch->BoundsRect(), (TRect{10, 40, 290, 140}));
 }
 
+TEST_F(ControlsTest, ConstraintsHoldAgainstBoundsAndAlignment)
+{
+    auto* box = Form->Make<TScrollBox>(Form, "Box");
+    box->SetBorderStyle(bsNone);
+    box->SetBounds(0, 0, 300, 200);
+    auto* page = Form->Make<TPanel>(box, "Page");
+    page->Constraints()->SetMinWidth(250);
+    page->Constraints()->SetMinHeight(150);
+    page->SetAlign(alClient);
+    EXPECT_EQ(page->BoundsRect(), (TRect{0, 0, 300, 200}));
+    box->SetBounds(0, 0, 200, 100);
+    EXPECT_EQ(page->BoundsRect(), (TRect{0, 0, 250, 150})) << "the least size, whatever the alignment asks";
+    page->Constraints()->SetMaxHeight(120);
+    EXPECT_EQ(page->Constraints()->MinHeight(), 120) << "a greatest size below the least lowers the least";
+    EXPECT_EQ(page->Height(), 120) << "new limits apply at once";
+    page->Constraints()->SetMinHeight(0);
+    EXPECT_EQ(page->Height(), 100);
+    page->SetAlign(alNone);
+    page->SetBounds(0, 0, 400, 400);
+    EXPECT_EQ(page->BoundsRect(), (TRect{0, 0, 400, 120}));
+}
+
 TEST_F(ControlsTest, ParentLookIsInherited)
 {
     Form->SetColor(clInfoBk);

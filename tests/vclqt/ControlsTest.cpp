@@ -2,10 +2,13 @@
 // grids, menus, window handles and a screenshot.
 #include "QtFixture.h"
 
+#include "IndicatorMark.h"
+
 #include "vcl/Grids.h"
 #include "vcl/Menus.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -152,6 +155,55 @@ TEST_F(Controls, GridReadsOnlyTheRowsItShows)
     EXPECT_LE(grid->First, 600);
     EXPECT_GE(*grid->Asked.begin(), grid->First - 1);
     EXPECT_LE(*grid->Asked.rbegin(), grid->Last + 1);
+}
+
+TEST_F(Controls, TheCurrentRowAlwaysShowsWhole)
+{
+    TForm* form = NewForm(320, 160);
+    // Narrower than its columns: a scroll bar under the rows.
+    auto* grid = Add<TCountingGrid>(form, 0, 0, 150, 150);
+    ASSERT_TRUE(ShowActive(form));
+    auto* view = Widget<QTableView>(grid);
+    view->setFocus();
+    // Down past the bottom, a page at a time, and back up: the titles, the frame and the scroll bar
+    // take room the model does not count, yet no current row is ever cut off.
+    std::vector<Qt::Key> keys(12, Qt::Key_Down);
+    keys.insert(keys.end(), {Qt::Key_PageDown, Qt::Key_PageDown});
+    keys.insert(keys.end(), 20, Qt::Key_Up);
+    for (Qt::Key key : keys) {
+        QTest::keyClick(view, key);
+        QCoreApplication::processEvents();
+        const QRect shown = view->visualRect(view->model()->index(grid->Row(), 0));
+        ASSERT_GE(shown.top(), 0) << "row " << grid->Row();
+        ASSERT_LT(shown.bottom(), view->viewport()->height()) << "row " << grid->Row();
+    }
+    EXPECT_FALSE(view->verticalHeader()->isVisible()) << "a plain grid has no indicator column";
+}
+
+// A grid that marks its first rows as current, edited and inserted.
+class TMarkedGrid : public TCountingGrid {
+public:
+    using TCountingGrid::TCountingGrid;
+    bool ShowIndicator() const override { return true; }
+    TGridIndicator RowIndicator(int row) const override { return row < 3 ? TGridIndicator(giCurrent + row) : giNone; }
+};
+
+TEST_F(Controls, TheIndicatorColumnDrawsEachRowsMark)
+{
+    TForm* form = NewForm(320, 160);
+    auto* grid = Add<TMarkedGrid>(form, 0, 0, 320, 150);
+    ASSERT_TRUE(ShowActive(form));
+    auto* view = Widget<QTableView>(grid);
+    ASSERT_TRUE(view->verticalHeader()->isVisible());
+    EXPECT_LE(view->verticalHeader()->width(), 16);
+    const auto current = IndicatorMark(view, 0), edit = IndicatorMark(view, 1), insert = IndicatorMark(view, 2);
+    EXPECT_GE(current.size(), 8u);
+    EXPECT_GE(edit.size(), 8u);
+    EXPECT_GE(insert.size(), 8u);
+    EXPECT_NE(current, edit);
+    EXPECT_NE(current, insert);
+    EXPECT_NE(edit, insert);
+    EXPECT_TRUE(IndicatorMark(view, 3).empty());
 }
 
 TEST_F(Controls, MainMenuRunsItsItemsAndLeavesTheClientArea)

@@ -1,4 +1,6 @@
 // The module's window on the Qt back-end, driven through its real widgets.
+#include "WindowFixture.h"
+
 #include "CGnLexar/CGnLexar.h"
 #include "db/DBCtrls.h"
 #include "db/StdFields.h"
@@ -38,27 +40,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-class WindowTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "window_tests";
-        static char* argv[] = {name, nullptr};
-        UseQtWidgetSet(argc, argv);
-    }
-    void SetUp() override
-    {
-        ASSERT_NE(YOpLoadDllW(0, u"sqlite", u"", u":memory:", u"ADMIN", u"", u"1", u"", u"1.0;2026-12-27"), 0u);
-        FrmGnLexar->Show();
-        QApplication::processEvents();
-    }
-    void TearDown() override
-    {
-        YOpUnLoadDll();
-        QApplication::processEvents();
-    }
-};
 
 TEST_F(WindowTest, AKeywordTypedWithEnterShowsTheFoundNorms)
 {

@@ -8,9 +8,11 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QIcon>
 #include <QPalette>
 #include <QPixmap>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTranslator>
@@ -61,6 +63,22 @@ void UseSpanish()
         delete translator;
     }
 }
+
+// Button images come from the desktop's icon theme, and from the one the set-up installs for every
+// icon the desktop's lacks. Without a desktop (the offscreen platform) Qt knows neither the theme
+// nor where themes lie.
+void InstallIconThemes()
+{
+    if (QIcon::themeName().isEmpty())
+        QIcon::setThemeName(QStringLiteral("hicolor"));
+    QStringList paths = QIcon::themeSearchPaths();
+    for (const QString& dir : QStandardPaths::locateAll(
+             QStandardPaths::GenericDataLocation, QStringLiteral("icons"), QStandardPaths::LocateDirectory))
+        if (!paths.contains(dir))
+            paths.append(dir);
+    QIcon::setThemeSearchPaths(paths);
+    QIcon::setFallbackThemeName(QStringLiteral("oxygen"));
+}
 }  // namespace
 
 void UseQtWidgetSet(int& argc, char** argv)
@@ -76,6 +94,7 @@ void UseQtWidgetSet(int& argc, char** argv)
     }
     InstallQtFontSubstitutions();
     UseSpanish();
+    InstallIconThemes();
     QApplication::setQuitOnLastWindowClosed(false);
     static TQtWidgetSet* widgetSet = new TQtWidgetSet;
     SetWidgetSet(widgetSet);

@@ -6,7 +6,10 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QPainter>
+#include <QPainterPath>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 
@@ -74,6 +77,8 @@ bool TQtGridModel::Refresh()
         emit dataChanged(index(0, 0), index(rows - 1, cols - 1));
     if (cols > 0)
         emit headerDataChanged(Qt::Horizontal, 0, cols - 1);
+    if (rows > 0)
+        emit headerDataChanged(Qt::Vertical, 0, rows - 1);
     return false;
 }
 
@@ -86,11 +91,75 @@ void TQtGridModel::Detach()
     endResetModel();
 }
 
+namespace {
+// The class library's indicator column is 11 pixels wide.
+constexpr int kIndicatorWidth = 11;
+}  // namespace
+
+TQtIndicatorHeader::TQtIndicatorHeader(TMarkOf markOf, QWidget* parent)
+    : QHeaderView(Qt::Vertical, parent)
+    , FMarkOf(std::move(markOf))
+{
+}
+
+QSize TQtIndicatorHeader::sizeHint() const
+{
+    return QSize(kIndicatorWidth, QHeaderView::sizeHint().height());
+}
+
+void TQtIndicatorHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
+{
+    QHeaderView::paintSection(painter, rect, logicalIndex);
+    const int mark = FMarkOf ? FMarkOf(logicalIndex) : giNone;
+    if (mark == giNone)
+        return;
+    painter->save();
+    // The style's header painting may leave a clip of its own behind.
+    painter->setClipRect(rect, Qt::ReplaceClip);
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    const QColor ink = palette().color(QPalette::WindowText);
+    const int cx = rect.left() + rect.width() / 2;
+    const int cy = rect.top() + rect.height() / 2;
+    painter->setPen(ink);
+    switch (mark) {
+    case giCurrent: {
+        // A solid arrow pointing at the row.
+        QPainterPath arrow;
+        arrow.moveTo(cx - 2, cy - 4);
+        arrow.lineTo(cx + 2, cy);
+        arrow.lineTo(cx - 2, cy + 4);
+        arrow.closeSubpath();
+        painter->fillPath(arrow, ink);
+        break;
+    }
+    case giEdit:
+        // A text cursor: the row's values are being typed.
+        painter->drawLine(cx, cy - 4, cx, cy + 4);
+        painter->drawLine(cx - 2, cy - 5, cx - 1, cy - 5);
+        painter->drawLine(cx + 1, cy - 5, cx + 2, cy - 5);
+        painter->drawLine(cx - 2, cy + 5, cx - 1, cy + 5);
+        painter->drawLine(cx + 1, cy + 5, cx + 2, cy + 5);
+        break;
+    case giInsert:
+        // A star: a row that is not stored yet.
+        painter->drawLine(cx, cy - 3, cx, cy + 3);
+        painter->drawLine(cx - 3, cy, cx + 3, cy);
+        painter->drawLine(cx - 2, cy - 2, cx + 2, cy + 2);
+        painter->drawLine(cx - 2, cy + 2, cx + 2, cy - 2);
+        break;
+    default:
+        break;
+    }
+    painter->restore();
+}
+
 TQtGridPeer::TQtGridPeer(TCustomGrid* grid, QWidget* parent)
     : TQtPeer(grid, new QTableView(parent))
 {
     QTableView* view = View();
     FModel = new TQtGridModel(grid, this);
+    view->setVerticalHeader(new TQtIndicatorHeader(
+        [this](int row) { return Control() ? int(Grid()->RowIndicator(row)) : int(giNone); }, view));
     view->setModel(FModel);
     view->setFocusPolicy(Qt::StrongFocus);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -99,6 +168,7 @@ TQtGridPeer::TQtGridPeer(TCustomGrid* grid, QWidget* parent)
     view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     view->setWordWrap(false);
     view->verticalHeader()->hide();
+    view->verticalHeader()->setSectionsClickable(false);
     view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view->verticalHeader()->setMinimumSectionSize(8);
     view->horizontalHeader()->setHighlightSections(false);
@@ -161,9 +231,17 @@ void TQtGridPeer::ApplyRows()
     QTableView* view = View();
     view->verticalHeader()->setDefaultSectionSize(grid->DefaultRowHeight());
     view->horizontalHeader()->setVisible(grid->ShowTitles());
-    if (FModel->Refresh())
+    const bool reshaped = FModel->Refresh();
+    // Widths follow the columns' fields (which may come with the rows, or without any); a width the
+    // user dragged stays until the columns change.
+    std::vector<int> widths(size_t(FModel->columnCount()));
+    for (int col = 0; col < FModel->columnCount(); ++col)
+        widths[size_t(col)] = ColumnWidthFor(col);
+    if (reshaped || widths != FColumnWidths) {
+        FColumnWidths = widths;
         for (int col = 0; col < FModel->columnCount(); ++col)
-            view->setColumnWidth(col, grid->ColumnWidth(col));
+            view->setColumnWidth(col, widths[size_t(col)]);
+    }
     if (view->verticalScrollBar()->value() != grid->TopRow())
         view->verticalScrollBar()->setValue(grid->TopRow());
     ApplyCurrent();
@@ -185,8 +263,26 @@ void TQtGridPeer::ApplyCurrent()
         view->selectionModel()->setCurrentIndex(index,
             QItemSelectionModel::ClearAndSelect
                 | (grid->Options().Contains(goRowSelect) ? QItemSelectionModel::Rows : QItemSelectionModel::NoUpdate));
-    if (row < grid->TopRow() || view->verticalScrollBar()->value() != grid->TopRow())
-        view->scrollTo(index);
+    // The current row shows whole, however many rows the model counts on below the titles.
+    const QRect shown = view->visualRect(index);
+    if (row < grid->TopRow() || shown.top() < 0 || shown.bottom() >= view->viewport()->height())
+        view->scrollTo(index, QAbstractItemView::EnsureVisible);
+}
+
+int TQtGridPeer::ColumnWidthFor(int col) const
+{
+    TCustomGrid* grid = Grid();
+    QTableView* view = View();
+    int width = grid->ColumnWidth(col);
+    if (width <= 0) {
+        // The class library's sum: that many average characters, less half of one, and a small margin.
+        const int average = view->fontMetrics().averageCharWidth();
+        width = grid->ColumnDisplayWidth(col) * average - average / 2 + 8;
+    }
+    QHeaderView* titles = view->horizontalHeader();
+    const int title = titles->fontMetrics().horizontalAdvance(grid->ColumnTitle(col))
+        + 2 * titles->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, titles) + 4;
+    return std::max(width, title);
 }
 
 void TQtGridPeer::ApplyCurrentColor(int row)
@@ -221,6 +317,7 @@ void TQtGridPeer::ApplyStyle()
     view->horizontalHeader()->setSectionResizeMode(
         options.Contains(goColSizing) ? QHeaderView::Interactive : QHeaderView::Fixed);
     view->horizontalHeader()->setSectionsMovable(false);
+    view->verticalHeader()->setVisible(grid->ShowIndicator());
 }
 
 void TQtGridPeer::ApplyFont()

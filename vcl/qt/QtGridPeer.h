@@ -5,9 +5,28 @@
 #include "vcl/qt/QtPeer.h"
 
 #include <QAbstractTableModel>
+#include <QHeaderView>
+#include <functional>
+#include <vector>
 
 class QTableView;
 class TCustomGrid;
+
+// The indicator column: a narrow vertical header that draws each row's mark (the current row's
+// arrow, the edit and the insert marks) as the class library's data grid does.
+class TQtIndicatorHeader : public QHeaderView {
+public:
+    using TMarkOf = std::function<int(int row)>;  // a TGridIndicator
+    TQtIndicatorHeader(TMarkOf markOf, QWidget* parent);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+
+private:
+    TMarkOf FMarkOf;
+};
 
 class TQtGridModel : public QAbstractTableModel {
 public:
@@ -58,10 +77,13 @@ private:
     void ApplyRows();
     void ApplyCurrent();
     void ApplyCurrentColor(int row);
+    // The column's width: its own, else its display width in the grid's font, never narrower than its title.
+    int ColumnWidthFor(int col) const;
     void ReportViewLater();
     void ReportView();
 
     TQtGridModel* FModel;
+    std::vector<int> FColumnWidths;  // as the grid last asked for them
     int FReportedFirst = -1;
     int FReportedLast = -1;
     bool FReportPending = false;

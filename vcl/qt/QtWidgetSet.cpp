@@ -13,8 +13,12 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QBuffer>
 #include <QCursor>
 #include <QEventLoop>
+#include <QIcon>
+#include <QImage>
+#include <QPainter>
 #include <QPrinter>
 #include <algorithm>
 
@@ -226,6 +230,29 @@ void TQtWidgetSet::CursorChanged(TCursor cursor)
 void TQtWidgetSet::Beep()
 {
     QApplication::beep();
+}
+
+QByteArray TQtWidgetSet::StockImage(const String& iconName, int size, int count)
+{
+    const QIcon icon = QIcon::fromTheme(iconName);
+    const QSize wanted(size, size);
+    if (icon.isNull() || icon.pixmap(wanted, 1.0).isNull())
+        return QByteArray();
+    QImage strip(size * count, size, QImage::Format_ARGB32_Premultiplied);
+    strip.fill(Qt::transparent);
+    {
+        QPainter painter(&strip);
+        for (int i = 0; i < count; ++i) {
+            // A theme may hold the icon only smaller than asked: it stands centred then.
+            const QPixmap face = icon.pixmap(wanted, 1.0, i == 1 ? QIcon::Disabled : QIcon::Normal);
+            painter.drawPixmap(i * size + (size - face.width()) / 2, (size - face.height()) / 2, face);
+        }
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    strip.save(&buffer, "PNG");
+    return png;
 }
 
 void TQtWidgetSet::ProcessMessages()

@@ -42,6 +42,7 @@ public:
     void Popup(TPopupMenu* menu, int x, int y) override;
     void CursorChanged(TCursor cursor) override;
     void Beep() override;
+    QByteArray StockImage(const String& iconName, int size, int count) override;
 
     void ProcessMessages() override;
     void RunLoop() override;
