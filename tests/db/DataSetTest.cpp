@@ -1,6 +1,7 @@
 #include "DbTestSupport.h"
 
 #include "db/DataLink.h"
+#include "tests/support/TestNames.h"
 
 namespace {
 
@@ -68,6 +69,11 @@ struct TraceCase {
     const char* expected;
 };
 
+void PrintTo(const TraceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 using D = TClientDataSet*;
 using F = TField*;
 
@@ -134,13 +140,7 @@ TEST_P(EventOrder, FollowsTheClassLibrary)
     EXPECT_EQ(trace, QString::fromUtf8(GetParam().expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(DataSet, EventOrder, ::testing::ValuesIn(kTraceCases), [](const auto& info) {
-    std::string n = info.param.name;
-    for (char& c : n)
-        if (!isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(DataSet, EventOrder, ::testing::ValuesIn(kTraceCases), TestNames::Named(&TraceCase::name));
 
 TEST_F(NormsTest, ValidateSeesTheProposedValueAndRefusalKeepsTheOldOne)
 {

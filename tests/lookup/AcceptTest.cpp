@@ -1,5 +1,6 @@
 #include "LookupFixture.h"
 
+#include "tests/support/TestNames.h"
 #include "vcl/Dialogs.h"
 
 namespace {
@@ -31,6 +32,23 @@ struct MessageCase {
     const char* NumMarc;  // what NUM_MARC holds afterwards
     int CodTmar;
 };
+
+void PrintTo(const MessageCase& c, std::ostream* os)
+{
+    *os << "variables " << TestNames::QuotedList(c.Variables);
+    if (c.Target)
+        *os << " into " << TestNames::QuotedList(c.Destino);
+    else
+        *os << ", no target";
+}
+
+std::string MessageName(const MessageCase& c)
+{
+    const std::string variables = c.Variables.empty() ? "NoVariables" : TestNames::Joined(c.Variables);
+    if (!c.Target)
+        return variables + " NoTarget";
+    return variables + " to " + (c.Destino.empty() ? "Nothing" : TestNames::Joined(c.Destino));
+}
 class MessageTest : public AcceptTest, public ::testing::WithParamInterface<MessageCase> { };
 
 TEST_P(MessageTest, StopsAtTheFirstWronglySetUpLine)
@@ -78,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(Messages, MessageTest,
         MessageCase {{"COD_TMAR", "DES_TMAR"}, {}, false, "", {"2", "Decreto"}, "", 1},
         MessageCase {{}, {}, true, "", {}, "", 1},
         // A Destino shorter than Variables: the list's index error once the value is gathered.
-        MessageCase {{"COD_TMAR", "DES_TMAR"}, {"COD_TMAR"}, true, "~", {"2", "Decreto"}, "", 2}));
+        MessageCase {{"COD_TMAR", "DES_TMAR"}, {"COD_TMAR"}, true, "~", {"2", "Decreto"}, "", 2}),
+    TestNames::Named(MessageName));
 
 struct LookUpCase {
     const char* LookUpField;
@@ -86,6 +105,17 @@ struct LookUpCase {
     const char* Valor;  // LookUpValue afterwards
     int Dialogos;  // error dialogs about the LookUpField
 };
+
+void PrintTo(const LookUpCase& c, std::ostream* os)
+{
+    *os << "LookUpField " << TestNames::Quoted(c.LookUpField) << (c.Editando ? ", editing" : ", browsing");
+}
+
+std::string LookUpName(const LookUpCase& c)
+{
+    const std::string field = TestNames::Identifier(c.LookUpField);
+    return (field.empty() ? "NoLookUpField" : field) + (c.Editando ? " Editing" : " Browsing");
+}
 class LookUpFieldTest : public AcceptTest, public ::testing::WithParamInterface<LookUpCase> { };
 
 TEST_P(LookUpFieldTest, FillsTheLookUpValueForEveryWrittenLine)
@@ -116,12 +146,23 @@ TEST_P(LookUpFieldTest, FillsTheLookUpValueForEveryWrittenLine)
 INSTANTIATE_TEST_SUITE_P(LookUpFields, LookUpFieldTest,
     ::testing::Values(LookUpCase {"", true, "", 0}, LookUpCase {"DES_TMAR", true, "Decreto", 0},
         LookUpCase {" des_tmar ", true, "Decreto", 0}, LookUpCase {" NADA", true, "viejo", 2},
-        LookUpCase {"DES_TMAR", false, "viejo", 0}));
+        LookUpCase {"DES_TMAR", false, "viejo", 0}),
+    TestNames::Named(LookUpName));
 
 struct TagCase {
     int64_t Tag;
     bool Existe;  // whether the chosen code passes the field's validation
 };
+
+void PrintTo(const TagCase& c, std::ostream* os)
+{
+    *os << "tag " << c.Tag << (c.Existe ? ", an existing code" : ", a missing code");
+}
+
+std::string TagName(const TagCase& c)
+{
+    return "Tag" + TestNames::Number(c.Tag) + (c.Existe ? " ExistingCode" : " MissingCode");
+}
 class FieldTagTest : public AcceptTest, public ::testing::WithParamInterface<TagCase> { };
 
 TEST_P(FieldTagTest, RaisesTheTargetTagWhileItTakesItsValue)
@@ -155,7 +196,8 @@ TEST_P(FieldTagTest, RaisesTheTargetTagWhileItTakesItsValue)
 }
 
 INSTANTIATE_TEST_SUITE_P(Tags, FieldTagTest,
-    ::testing::Values(TagCase {7, true}, TagCase {7, false}, TagCase {-1, false}, TagCase {70000, true}));
+    ::testing::Values(TagCase {7, true}, TagCase {7, false}, TagCase {-1, false}, TagCase {70000, true}),
+    TestNames::Named(TagName));
 
 TEST_F(AcceptTest, AValidationErrorOnADoubleClickKeepsTheDialogForAnotherPick)
 {

@@ -1,6 +1,7 @@
 #include "LookupFixture.h"
 
 #include "rtl/DateTime.h"
+#include "tests/support/TestNames.h"
 
 namespace {
 const char* const kModulos = " SELECT COD_MODU, INI_MODU FROM GN_MODUL  WHERE INS_MODU = 'S'";
@@ -19,6 +20,17 @@ struct WhereCase {
     const char* Condicion;
     int Tag;
 };
+
+void PrintTo(const WhereCase& c, std::ostream* os)
+{
+    *os << "SQL " << TestNames::QuotedList(c.Sql);
+}
+
+std::string WhereName(const WhereCase& c)
+{
+    return TestNames::Joined(c.Sql);
+}
+
 class WhereTest : public CaptureTest, public ::testing::WithParamInterface<WhereCase> { };
 
 TEST_P(WhereTest, OpensTheQueryEmptyWithTheRightCondition)
@@ -40,12 +52,23 @@ INSTANTIATE_TEST_SUITE_P(Conditions, WhereTest,
         WhereCase {{"SELECT COD_MODU, NOM_MODU FROM GN_MODUL", "   where INS_MODU = 'S'"}, " AND 1=0", 1},
         // Any WHERE inside a line counts, even within a longer name.
         WhereCase {{"SELECT M.COD_MODU AS NOWHERE_X FROM GN_MODUL M JOIN GN_PROGR P ON P.COD_MODU = M.COD_MODU"},
-            " AND 1=0", 1}));
+            " AND 1=0", 1}),
+    TestNames::Named(WhereName));
 
 struct DateFormatCase {
     const char* Before;
     const char* After;
 };
+
+void PrintTo(const DateFormatCase& c, std::ostream* os)
+{
+    *os << "short date format " << TestNames::Quoted(c.Before);
+}
+
+std::string DateFormatName(const DateFormatCase& c)
+{
+    return !*c.Before ? "Empty" : TestNames::Identifier(c.Before).empty() ? "Blank" : c.Before;
+}
 class DateFormatTest : public CaptureTest, public ::testing::WithParamInterface<DateFormatCase> { };
 
 TEST_P(DateFormatTest, DefaultsOnlyABlankShortDateFormat)
@@ -59,12 +82,23 @@ TEST_P(DateFormatTest, DefaultsOnlyABlankShortDateFormat)
 
 INSTANTIATE_TEST_SUITE_P(Formats, DateFormatTest,
     ::testing::Values(DateFormatCase {"   ", "dd/MM/yyyy"}, DateFormatCase {"", "dd/MM/yyyy"},
-        DateFormatCase {"yyyy-mm-dd", "yyyy-mm-dd"}));
+        DateFormatCase {"yyyy-mm-dd", "yyyy-mm-dd"}),
+    TestNames::Named(DateFormatName));
 
 struct TagCase {
     int Tag;
     bool Abrir;
 };
+
+void PrintTo(const TagCase& c, std::ostream* os)
+{
+    *os << "tag " << c.Tag;
+}
+
+std::string TagName(const TagCase& c)
+{
+    return "Tag" + TestNames::Number(c.Tag);
+}
 class TagTest : public CaptureTest, public ::testing::WithParamInterface<TagCase> { };
 
 TEST_P(TagTest, TagZeroShowsAllRowsAnyOtherStartsWithTheQueryByExample)
@@ -82,7 +116,8 @@ TEST_P(TagTest, TagZeroShowsAllRowsAnyOtherStartsWithTheQueryByExample)
     EXPECT_EQ(filas, GetParam().Abrir ? 4 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tags, TagTest, ::testing::Values(TagCase {0, true}, TagCase {5, false}, TagCase {-1, false}));
+INSTANTIATE_TEST_SUITE_P(Tags, TagTest, ::testing::Values(TagCase {0, true}, TagCase {5, false}, TagCase {-1, false}),
+    TestNames::Named(TagName));
 
 TEST_F(CaptureTest, AcceptCopiesTheChosenColumnsAndLeavesTheButtonsListsAlone)
 {

@@ -1,6 +1,7 @@
 #include "LookupFixture.h"
 
 #include "rtl/DateTime.h"
+#include "tests/support/TestNames.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Simulate.h"
 
@@ -30,6 +31,16 @@ struct TitlesCase {
     int Mensajes;  // titles messages over the two opens
     std::vector<const char*> Grid, Selector;
 };
+
+void PrintTo(const TitlesCase& c, std::ostream* os)
+{
+    *os << "titles " << TestNames::QuotedList(c.Titulos);
+}
+
+std::string TitlesName(const TitlesCase& c)
+{
+    return c.Titulos.empty() ? "NoTitles" : TestNames::Joined(c.Titulos);
+}
 class TitlesTest : public DisplayTest, public ::testing::WithParamInterface<TitlesCase> { };
 
 TEST_P(TitlesTest, TitlesTheColumnsOnlyWhenTheyMatch)
@@ -68,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(Titles, TitlesTest,
     ::testing::Values(TitlesCase {{}, 0, {"COD_TMAR", "DES_TMAR"}, {"COD_TMAR", "DES_TMAR"}},
         TitlesCase {{"Código", "Nombre "}, 0, {"Código", "Nombre "}, {"Código", "Nombre "}},
         TitlesCase {{"A", "B", "C"}, 2, {"COD_TMAR", "DES_TMAR"}, {"A", "B"}},
-        TitlesCase {{"A"}, 2, {"COD_TMAR", "DES_TMAR"}, {"A", "DES_TMAR"}}));
+        TitlesCase {{"A"}, 2, {"COD_TMAR", "DES_TMAR"}, {"A", "DES_TMAR"}}),
+    TestNames::Named(TitlesName));
 
 TEST_F(DisplayTest, EveryShowPreparesTheDialogAfresh)
 {

@@ -2,6 +2,7 @@
 
 #include "rtl/OleStr.h"
 #include "suite/base/Ugnnorma.h"
+#include "tests/support/TestNames.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -21,6 +22,12 @@ struct TokenCase {
     QStringList Entries;
     const char16_t* Condition;
 };
+
+void PrintTo(const TokenCase& c, std::ostream* os)
+{
+    *os << TestNames::Quoted(c.Text) << " -> " << TestNames::QuotedList(c.Entries) << ", condition "
+        << TestNames::Quoted(c.Condition);
+}
 
 class TokenizerTest : public ModuleTest, public ::testing::WithParamInterface<TokenCase> {};
 
@@ -45,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TokenCase{u"\"   \"", {""}, u""}, TokenCase{u"X", {"X"}, u""},
                       TokenCase{u"\tA B\r\n", {"A", "B"}, u""}, TokenCase{u"A\tB C", {"A\tB", "C"}, u""},
                       // Choices of this module: an unclosed quote runs to the end; an inner quote is a character.
-                      TokenCase{u"P \"Q R", {"P", "Q R"}, u""}, TokenCase{u"a\"b c", {"a\"b", "c"}, u""}));
+                      TokenCase{u"P \"Q R", {"P", "Q R"}, u""}, TokenCase{u"a\"b c", {"a\"b", "c"}, u""}),
+    TestNames::Named(&TokenCase::Text));
 
 TEST_F(ModuleTest, BlankExtraConditionsLeaveTheTokensAlone)
 {
@@ -100,6 +108,17 @@ struct VersionCase {
     const char* Version;
     const char* Date;
 };
+
+void PrintTo(const VersionCase& c, std::ostream* os)
+{
+    *os << TestNames::Quoted(c.Text);
+}
+
+// The semicolon is what the split is about, so the name spells it out.
+std::string VersionName(const VersionCase& c)
+{
+    return QString::fromUtf16(c.Text).replace(u';', QStringLiteral(" semicolon ")).toStdString();
+}
 class VersionTest : public ModuleTest, public ::testing::WithParamInterface<VersionCase> {};
 
 TEST_P(VersionTest, SplitsAtTheFirstSemicolon)
@@ -115,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, VersionTest,
                          ::testing::Values(VersionCase{u"2.1;2020-01-01", "2.1", "2020-01-01"},
                                            VersionCase{u"2.1;", "2.1", ""}, VersionCase{u";2020", "", "2020"},
                                            VersionCase{u"2.1", "2.1", ""}, VersionCase{u"", "", ""},
-                                           VersionCase{u"a;b;c", "a", "b;c"}));
+                                           VersionCase{u"a;b;c", "a", "b;c"}),
+                         TestNames::Named(VersionName));
 
 TEST_F(ModuleTest, OpenStoresTheHostTextsAndTheServerIdentities)
 {

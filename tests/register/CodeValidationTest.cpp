@@ -3,6 +3,7 @@
 #include "db/DBCtrls.h"
 #include "suite/comp/Uynavegador.h"
 #include "suite/comp/Ypfield.h"
+#include "tests/support/TestNames.h"
 #include "vcl/Application.h"
 #include "vcl/HeadlessWidgetSet.h"
 #include "vcl/Simulate.h"
@@ -18,6 +19,16 @@ struct CodeCase {
     const char* Description;  // the description field and its text after an accepted code
     const char* DescriptionText;
 };
+
+void PrintTo(const CodeCase& c, std::ostream* os)
+{
+    *os << c.Field << " = " << TestNames::Quoted(c.Value) << " in company " << TestNames::Quoted(c.Empresa);
+}
+
+std::string CodeName(const CodeCase& c)
+{
+    return std::string(c.Field) + ' ' + c.Value + " Company" + TestNames::Identifier(c.Empresa);
+}
 
 class CodeValidationTest : public RegisterTest, public ::testing::WithParamInterface<CodeCase> {};
 
@@ -47,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         CodeCase{u"1", "CLA_TMAR", "4", "No existe la Clasificación de Marco Normativo. 4", "", ""},
         CodeCase{u"1", "COD_MODU", "2", "", "DtfNomModu", "Contabilidad"},
         CodeCase{u"1", "COD_MODU", "4", "No existe el Módulo ó No Se Encuentra Instalado. 4", "", ""},
-        CodeCase{u"1", "COD_PROG", "NOEXISTE", "No existe la Tipología. NOEXISTE", "", ""}));
+        CodeCase{u"1", "COD_PROG", "NOEXISTE", "No existe la Tipología. NOEXISTE", "", ""}),
+    TestNames::Named(CodeName));
 
 TEST_F(RegisterTest, AModuleCodeClearsTheTypologyOnlyWhenAccepted)
 {

@@ -5,6 +5,7 @@
 #include "suite/base/Ugnnorma.h"
 #include "suite/comp/Yinfoayuda.h"
 #include "suite/comp/Yncmcod.h"
+#include "tests/support/TestNames.h"
 #include "vcl/Application.h"
 #include "vcl/StdCtrls.h"
 
@@ -128,6 +129,11 @@ struct ReplyCase {
     const char* Reply;
     std::vector<const char*> Keys;  // per label; "" for a label without a key
 };
+
+void PrintTo(const ReplyCase& c, std::ostream* os)
+{
+    *os << "reply " << TestNames::Quoted(c.Reply);
+}
 class ReplyTest : public CompanyChangeTest, public ::testing::WithParamInterface<ReplyCase> {};
 
 TEST_P(ReplyTest, TheReplyIsSplitByTheCommaTextRule)
@@ -143,7 +149,8 @@ TEST_P(ReplyTest, TheReplyIsSplitByTheCommaTextRule)
 
 INSTANTIATE_TEST_SUITE_P(Replies, ReplyTest,
                          ::testing::Values(ReplyCase{"k1 k2,\"k 3\",,k5", {"k1", "k2", "k 3", ""}},
-                                           ReplyCase{"", {"", "", "", ""}}));
+                                           ReplyCase{"", {"", "", "", ""}}),
+                         TestNames::Named(&ReplyCase::Reply));
 
 TEST_F(CompanyChangeTest, ANullReplyIsAFailedCall)
 {

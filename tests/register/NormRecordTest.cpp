@@ -2,6 +2,7 @@
 
 #include "db/DBCtrls.h"
 #include "suite/comp/Uynavegador.h"
+#include "tests/support/TestNames.h"
 #include "vcl/Application.h"
 #include "vcl/Forms.h"
 #include "vcl/Simulate.h"
@@ -123,6 +124,18 @@ struct RangeCase {
     bool Accepted;
 };
 
+void PrintTo(const RangeCase& c, std::ostream* os)
+{
+    *os << "start +" << c.InicSeconds << " s, end +" << c.FinaSeconds << " s, " << (c.FinaFirst ? "end" : "start")
+        << " set first";
+}
+
+std::string RangeName(const RangeCase& c)
+{
+    return "Start" + std::to_string(c.InicSeconds) + "s End" + std::to_string(c.FinaSeconds) + "s "
+        + (c.FinaFirst ? "EndFirst" : "StartFirst");
+}
+
 class ValidityRangeTest : public RegisterTest, public ::testing::WithParamInterface<RangeCase> {};
 
 TEST_P(ValidityRangeTest, StartMustNotFollowEnd)
@@ -149,7 +162,8 @@ TEST_P(ValidityRangeTest, StartMustNotFollowEnd)
 INSTANTIATE_TEST_SUITE_P(Cases, ValidityRangeTest,
                          ::testing::Values(RangeCase{3600, 3600, false, true}, RangeCase{3601, 3600, false, false},
                                            RangeCase{3600, 3601, false, true}, RangeCase{7200, 3600, true, false},
-                                           RangeCase{0, 86400, true, true}));
+                                           RangeCase{0, 86400, true, true}),
+                         TestNames::Named(RangeName));
 
 TEST_F(RegisterTest, ClearingADateNeverRaises)
 {

@@ -3,6 +3,7 @@
 #include "db/DBCtrls.h"
 #include "suite/comp/Uadjbutton.h"
 #include "suite/comp/Uynavegador.h"
+#include "tests/support/TestNames.h"
 #include "vcl/Application.h"
 #include "vcl/Buttons.h"
 #include "vcl/ComCtrls.h"
@@ -65,6 +66,21 @@ struct ConditionCase {
     bool Modulo, Tipologia;
     const char* Prepared;
 };
+
+const char* SearchedBy(const ConditionCase& c)
+{
+    return c.Modulo && c.Tipologia ? "ModuleOrTypology" : c.Modulo ? "Module" : "Typology";
+}
+
+void PrintTo(const ConditionCase& c, std::ostream* os)
+{
+    *os << TestNames::Quoted(c.Palabra) << " by " << SearchedBy(c);
+}
+
+std::string ConditionName(const ConditionCase& c)
+{
+    return std::string(c.Palabra) + ' ' + SearchedBy(c);
+}
 class ConditionTest : public SearchTest, public ::testing::WithParamInterface<ConditionCase> {};
 
 TEST_P(ConditionTest, BuildsTheConditionToTheCharacter)
@@ -97,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(Keywords, ConditionTest,
                                            ConditionCase{"nómina", true, false, "NóMINA"},
                                            ConditionCase{"Plan", true, true, "PLAN"},
                                            ConditionCase{"o'x", true, true, "O''X"},
-                                           ConditionCase{" a ", false, true, " A "}));
+                                           ConditionCase{" a ", false, true, " A "}),
+                         TestNames::Named(ConditionName));
 
 TEST_F(SearchTest, FindsByTypologyOrModuleNameWithWildcards)
 {
