@@ -1,5 +1,6 @@
 #include "CGnLexar/CGnLexar.h"
 
+#include "appserver/GnLexarServerId.h"
 #include "lookup/DLLUFORM.h"
 #include "register/DGnLexar.h"
 #include "register/UGnLexar.h"
@@ -10,8 +11,6 @@
 TFrmGnLexar* gFrmPrincipal = nullptr;
 
 namespace {
-const char16_t kServerGUID[] = u"{003DB173-F48A-4118-A521-A604F39BD1BE}";
-const char16_t kServerName[] = u"YGnLexar.YGnLexarDmr";
 const char16_t kServerGUIDNet[] = u"{A4AF2514-CA95-4C50-B51F-8CBBDBA3482E}";
 const char16_t kServerNameNet[] = u"YGnLexarBD.YGnLexar";
 // The public key token of the module's .NET server assembly.
@@ -78,8 +77,8 @@ uintptr_t Abrir(const TOpenTexts& t)
     if (!Trim(gStParHpv).isEmpty())
         SepararParametrosHpv(gStParHpv);
     gStProtocolo = t.Protocolo;
-    gStServerGUID = String::fromUtf16(kServerGUID);
-    gStServerName = String::fromUtf16(kServerName);
+    gStServerGUID = String::fromUtf16(GnLexarServerGUID);
+    gStServerName = String::fromUtf16(GnLexarServerProgID);
     gStServerGUIDNet = String::fromUtf16(kServerGUIDNet);
     gStServerNameNet = String::fromUtf16(kServerNameNet);
     gStPublicKeyToken = String::fromUtf16(kPublicKeyToken);

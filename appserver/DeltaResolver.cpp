@@ -124,9 +124,7 @@ String TDeltaResolver::RowCondition(const TRowValues& old, TSqlParams& params) c
         }
         // Date-times compare as instants, whatever text or precision the database keeps.
         if (bound.Column->DataType == TFieldType::ftDateTime)
-            terms << (FDb.Dialect() == TSqlDialect::sdSqlite
-                          ? QStringLiteral("julianday(%1) = julianday(?)").arg(name)
-                          : QStringLiteral("date_trunc('milliseconds', %1) = ?").arg(name));
+            terms << FDb.SameInstantCondition(name);
         else
             terms << name + QStringLiteral(" = ?");
         params.push_back(TSqlParam{bound.Column->DataType, old[i]});

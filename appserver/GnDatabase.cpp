@@ -217,7 +217,7 @@ void PrepareGnDatabase(TSqlBackend& db)
         // Another server may have made them while this one waited for the lock.
         const bool fresh = !db.TableExists(QStringLiteral("GN_EMPRE"));
         for (const TSchemaTable& table : GnSchemaTables())
-            db.Execute(CreateTableSql(table, db.Dialect()), {});
+            db.Execute(CreateTableSql(table, db), {});
         if (fresh) {
             InsertCompanies(db);
             InsertNormTypes(db);

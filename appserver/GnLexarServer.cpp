@@ -181,12 +181,12 @@ void TGnLexarServer::BuscarPathProgramaArreglo(std::vector<Variant>& args)
 
 String GnLexarProgId()
 {
-    return QStringLiteral("YGnLexar.YGnLexarDmr");
+    return String::fromUtf16(GnLexarServerProgID);
 }
 
 String GnLexarClassGuid()
 {
-    return QStringLiteral("{003DB173-F48A-4118-A521-A604F39BD1BE}");
+    return String::fromUtf16(GnLexarServerGUID);
 }
 
 std::shared_ptr<IAppServer> CreateGnLexarServer(const TServerConnectParams& params)

@@ -1,10 +1,12 @@
 #pragma once
-// The module's remote data module "YGnLexar.YGnLexarDmr": its providers over the module's tables
-// and the method BuscarPathProgramaArreglo, on SQLite or PostgreSQL as the connection says.
+// The module's remote data module: its providers over the module's tables and the method
+// BuscarPathProgramaArreglo, on SQLite or PostgreSQL as the connection says.
+#include "appserver/GnLexarServerId.h"
 #include "db/AppServer.h"
 
-String GnLexarProgId();    // "YGnLexar.YGnLexarDmr"
-String GnLexarClassGuid(); // "{003DB173-F48A-4118-A521-A604F39BD1BE}"
+// GnLexarServerProgID and GnLexarServerGUID as strings.
+String GnLexarProgId();
+String GnLexarClassGuid();
 
 // Protocol "sqlite" (Server = the database file, ":memory:" for one in memory), the empty protocol
 // (the file leyario.sqlite in the user's data folder) or "postgresql" (Server = host[:port],

@@ -87,15 +87,13 @@ const TSchemaTable* FindSchemaTable(const String& name)
     return nullptr;
 }
 
-String CreateTableSql(const TSchemaTable& table, TSqlDialect dialect)
+String CreateTableSql(const TSchemaTable& table, const TSqlBackend& db)
 {
     QStringList parts;
     QStringList keys;
     for (const TSchemaColumn& column : table.Columns) {
-        String line = column.Name + u' ' + DeclaredTypeName(column.DataType, column.Size, dialect);
-        // SQLite compares CHAR values ignoring their trailing blanks only when told to.
-        if (dialect == TSqlDialect::sdSqlite && column.DataType == ftFixedChar)
-            line += QStringLiteral(" COLLATE RTRIM");
+        String line = column.Name + u' ' + DeclaredTypeName(column.DataType, column.Size, db)
+            + db.ColumnCollation(column.DataType);
         if (column.Required)
             line += QStringLiteral(" NOT NULL");
         parts << line;

@@ -21,7 +21,7 @@ struct TSchemaTable {
 
 const std::vector<TSchemaTable>& GnSchemaTables();
 const TSchemaTable* FindSchemaTable(const String& name); // ignoring letter case
-String CreateTableSql(const TSchemaTable& table, TSqlDialect dialect);
+String CreateTableSql(const TSchemaTable& table, const TSqlBackend& db);
 
 // Gives the columns that come straight from a table their required flag and, for key columns,
 // the key flag.

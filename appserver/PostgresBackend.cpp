@@ -478,6 +478,22 @@ bool TPostgresBackend::TableExists(const String& table)
     return result.Packet.Rows.at(0).at(0).AsInteger() > 0;
 }
 
+String TPostgresBackend::BinaryTypeName() const
+{
+    return QStringLiteral("BYTEA");
+}
+
+String TPostgresBackend::ColumnCollation(TFieldType type) const
+{
+    return {};
+}
+
+String TPostgresBackend::SameInstantCondition(const String& column) const
+{
+    // The timestamps keep microseconds; the packets carry milliseconds.
+    return QStringLiteral("date_trunc('milliseconds', %1) = ?").arg(column);
+}
+
 std::unique_ptr<TSqlBackend> OpenPostgresBackend(const TServerConnectParams& params)
 {
     return std::make_unique<TPostgresBackend>(params);

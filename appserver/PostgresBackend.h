@@ -16,7 +16,9 @@ public:
     TPostgresBackend(const TPostgresBackend&) = delete;
     TPostgresBackend& operator=(const TPostgresBackend&) = delete;
 
-    TSqlDialect Dialect() const override { return TSqlDialect::sdPostgres; }
+    String BinaryTypeName() const override;
+    String ColumnCollation(TFieldType type) const override;
+    String SameInstantCondition(const String& column) const override;
     TSqlResult Query(const String& sql, const TSqlParams& params) override;
     int Execute(const String& sql, const TSqlParams& params) override;
     TSqlResult QueryReadOnly(const String& sql) override;

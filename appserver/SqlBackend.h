@@ -6,8 +6,6 @@
 
 #include <memory>
 
-enum class TSqlDialect : uint8_t { sdSqlite, sdPostgres };
-
 // A value bound to a placeholder; Type says how it is written (a date-time as a timestamp, a
 // blob as bytes). ftUnknown binds the value as the variant holds it.
 struct TSqlParam {
@@ -30,7 +28,16 @@ struct TSqlResult {
 class TSqlBackend {
 public:
     virtual ~TSqlBackend();
-    virtual TSqlDialect Dialect() const = 0;
+
+    // Where the databases' SQL differs, each backend says it its own way.
+    // The type that holds bytes.
+    virtual String BinaryTypeName() const = 0;
+    // What a column of the type is declared with after its type, so that its values compare as
+    // the packets hold them; empty when the database's own comparison does.
+    virtual String ColumnCollation(TFieldType type) const = 0;
+    // A condition that the date-time column holds the instant bound to the next '?', whatever
+    // text or precision the database keeps.
+    virtual String SameInstantCondition(const String& column) const = 0;
 
     // The server's own statements, with '?' placeholders. They are kept prepared on the
     // connection, keyed by their text.

@@ -116,7 +116,7 @@ TFieldType FieldTypeFromDeclared(const String& declared, int& size)
     return TFieldType::ftUnknown;
 }
 
-String DeclaredTypeName(TFieldType type, int size, TSqlDialect dialect)
+String DeclaredTypeName(TFieldType type, int size, const TSqlBackend& db)
 {
     switch (type) {
     case TFieldType::ftString:
@@ -138,7 +138,7 @@ String DeclaredTypeName(TFieldType type, int size, TSqlDialect dialect)
     case TFieldType::ftMemo:
         return QStringLiteral("TEXT");
     case TFieldType::ftBlob:
-        return dialect == TSqlDialect::sdPostgres ? QStringLiteral("BYTEA") : QStringLiteral("BLOB");
+        return db.BinaryTypeName();
     case TFieldType::ftUnknown:
         break;
     }

@@ -13,7 +13,7 @@ bool SqlTextToDateTime(std::string_view text, TDateTime& value);
 // The column type that a declared SQL type stands for ("VARCHAR(60)", "CHAR(1)", "TEXT", ...);
 // ftUnknown when the text names none of them.
 TFieldType FieldTypeFromDeclared(const String& declared, int& size);
-String DeclaredTypeName(TFieldType type, int size, TSqlDialect dialect);
+String DeclaredTypeName(TFieldType type, int size, const TSqlBackend& db);
 
 // CHAR values travel without the blanks that pad them.
 String TrimTrailingBlanks(const String& s);

@@ -430,6 +430,22 @@ bool TSqliteBackend::TableExists(const String& table)
     return result.Packet.Rows.at(0).at(0).AsInteger() > 0;
 }
 
+String TSqliteBackend::BinaryTypeName() const
+{
+    return QStringLiteral("BLOB");
+}
+
+String TSqliteBackend::ColumnCollation(TFieldType type) const
+{
+    // SQLite compares CHAR values ignoring their trailing blanks only when told to.
+    return type == TFieldType::ftFixedChar ? QStringLiteral(" COLLATE RTRIM") : String();
+}
+
+String TSqliteBackend::SameInstantCondition(const String& column) const
+{
+    return QStringLiteral("julianday(%1) = julianday(?)").arg(column);
+}
+
 std::unique_ptr<TSqlBackend> OpenSqliteBackend(const String& fileName)
 {
     return std::make_unique<TSqliteBackend>(fileName);

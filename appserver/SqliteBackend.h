@@ -14,7 +14,9 @@ public:
     TSqliteBackend(const TSqliteBackend&) = delete;
     TSqliteBackend& operator=(const TSqliteBackend&) = delete;
 
-    TSqlDialect Dialect() const override { return TSqlDialect::sdSqlite; }
+    String BinaryTypeName() const override;
+    String ColumnCollation(TFieldType type) const override;
+    String SameInstantCondition(const String& column) const override;
     TSqlResult Query(const String& sql, const TSqlParams& params) override;
     int Execute(const String& sql, const TSqlParams& params) override;
     TSqlResult QueryReadOnly(const String& sql) override;

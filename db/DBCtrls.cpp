@@ -376,7 +376,7 @@ bool TDBNavigator::ActionEnabled(TNavigateBtn button) const
     const TDataSet* ds = DataSet();
     if (!ds)
         return false;
-    const bool editing = ds->State() == dsEdit || ds->State() == dsInsert;
+    const bool editing = ds->InEditMode();
     const bool canModify = ds->CanModify();
     switch (button) {
     case nbFirst:

@@ -296,7 +296,7 @@ void TDataSet::SetFieldData(TField* field, Variant value)
 {
     const bool data = field->FFieldKind == fkData;
     const bool calcState = FState == dsCalcFields || FState == dsInternalCalc;
-    const bool editState = (FState == dsEdit || FState == dsInsert) && FReadRow < 0;
+    const bool editState = InEditMode() && FReadRow < 0;
     if (field->FFieldNo < 0 || !(editState || (calcState && !data)))
         DatabaseError(QStringLiteral("El conjunto de datos no está en modo de edición o inserción"), this);
     if (field->FReadOnly && !calcState)

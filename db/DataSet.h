@@ -19,6 +19,8 @@ public:
     void Open() { SetActive(true); }
     void Close() { SetActive(false); }
     TDataSetState State() const { return FState; }
+    // In edit or insert mode: the current record is being changed.
+    bool InEditMode() const { return FState == dsEdit || FState == dsInsert; }
 
     void First();
     void Last();

@@ -8,14 +8,18 @@
 
 namespace {
 
-bool BothNullOrNeither(const Variant& stored, const Variant& key, bool& result)
+// Null matches only Null; a value that does not convert to the kind matches nothing.
+template <class F> bool KeysMatch(const Variant& stored, const Variant& key, F same)
 {
     const bool storedNull = stored.IsEmptyOrNull();
     const bool keyNull = key.IsEmptyOrNull();
-    if (!storedNull && !keyNull)
+    if (storedNull || keyNull)
+        return storedNull && keyNull;
+    try {
+        return same();
+    } catch (const EVariantError&) {
         return false;
-    result = storedNull && keyNull;
-    return true;
+    }
 }
 
 bool TextMatches(const Variant& stored, const Variant& key, TLocateOptions options)
@@ -28,16 +32,6 @@ bool TextMatches(const Variant& stored, const Variant& key, TLocateOptions optio
     if (options & loPartialKey)
         return text.startsWith(wanted, cs);
     return text.compare(wanted, cs) == 0;
-}
-
-template <class F>
-bool SafeCompare(F compare)
-{
-    try {
-        return compare();
-    } catch (const EVariantError&) {
-        return false;
-    }
 }
 
 }  // namespace
@@ -82,6 +76,63 @@ bool TStringField::MatchesKey(const Variant& stored, const Variant& key, TLocate
     return TextMatches(stored, key, options);
 }
 
+TScalarField::TScalarField(TComponent* AOwner, TFieldType type, TVarType refused)
+    : TField(AOwner, type, 0)
+    , FRefused(refused)
+{
+}
+
+Variant TScalarField::ConvertText(const String& text) const
+{
+    const String t = Trim(text);
+    if (t.isEmpty())
+        return Variant::Null();
+    std::optional<Variant> value = FromText(t);
+    if (!value)
+        InvalidValue(text);
+    return *std::move(value);
+}
+
+Variant TScalarField::ConvertValue(const Variant& value) const
+{
+    // Null, text and arrays as every field takes them.
+    if (value.IsEmptyOrNull() || value.VType() == varString || value.IsArray())
+        return TField::ConvertValue(value);
+    if (value.VType() == varBytes || value.VType() == FRefused)
+        InvalidValue(value.AsString());
+    std::optional<Variant> converted = FromValue(value);
+    if (!converted)
+        InvalidValue(value.AsString());
+    return *std::move(converted);
+}
+
+String TScalarField::AsString() const
+{
+    const Variant& v = Data();
+    if (v.IsEmptyOrNull())
+        return {};
+    try {
+        return ToText(v);
+    } catch (const EVariantError&) {
+        return v.AsString();
+    }
+}
+
+bool TScalarField::MatchesKey(const Variant& stored, const Variant& key, TLocateOptions options) const
+{
+    return KeysMatch(stored, key, [&] { return SameValue(stored, key); });
+}
+
+TNumericField::TNumericField(TComponent* AOwner, TFieldType type)
+    : TScalarField(AOwner, type, varDate)
+{
+}
+
+bool TNumericField::IsValidChar(QChar c) const
+{
+    return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-';
+}
+
 TIntegerField::TIntegerField(TComponent* AOwner)
     : TIntegerField(AOwner, TFieldType::ftInteger, std::numeric_limits<int32_t>::min(),
                     std::numeric_limits<int32_t>::max())
@@ -89,7 +140,9 @@ TIntegerField::TIntegerField(TComponent* AOwner)
 }
 
 TIntegerField::TIntegerField(TComponent* AOwner, TFieldType type, int64_t minValue, int64_t maxValue)
-    : TField(AOwner, type, 0), FMin(minValue), FMax(maxValue)
+    : TNumericField(AOwner, type)
+    , FMin(minValue)
+    , FMax(maxValue)
 {
 }
 
@@ -105,10 +158,10 @@ TLargeintField::TLargeintField(TComponent* AOwner)
 {
 }
 
-Variant TIntegerField::Make(int64_t value, const String& text) const
+std::optional<Variant> TIntegerField::InRange(int64_t value) const
 {
     if (value < FMin || value > FMax)
-        InvalidValue(text);
+        return std::nullopt;
     switch (DataType()) {
     case TFieldType::ftSmallint: return Variant(static_cast<int16_t>(value));
     case TFieldType::ftInteger: return Variant(static_cast<int32_t>(value));
@@ -116,193 +169,129 @@ Variant TIntegerField::Make(int64_t value, const String& text) const
     }
 }
 
-Variant TIntegerField::ConvertText(const String& text) const
+std::optional<Variant> TIntegerField::FromText(const String& text) const
 {
-    const String t = Trim(text);
-    if (t.isEmpty())
-        return Variant::Null();
     bool ok = false;
-    const qlonglong value = t.toLongLong(&ok, 10);
+    const qlonglong value = text.toLongLong(&ok, 10);
     if (!ok)
-        InvalidValue(text);
-    return Make(value, text);
+        return std::nullopt;
+    return InRange(value);
 }
 
-Variant TIntegerField::ConvertValue(const Variant& value) const
+std::optional<Variant> TIntegerField::FromValue(const Variant& value) const
 {
-    if (value.IsEmptyOrNull())
-        return Variant::Null();
-    if (value.VType() == varString)
-        return ConvertText(value.AsString());
-    if (value.IsArray() || value.VType() == varBytes || value.VType() == varDate)
-        InvalidValue(value.IsArray() ? QStringLiteral("(array)") : value.AsString());
-    int64_t number = 0;
     try {
-        number = value.AsInt64();
+        return InRange(value.AsInt64());
     } catch (const EVariantError&) {
-        InvalidValue(value.AsString());
-    }
-    return Make(number, value.AsString());
-}
-
-String TIntegerField::AsString() const
-{
-    const Variant& v = Data();
-    if (v.IsEmptyOrNull())
-        return {};
-    try {
-        return IntToStr(v.AsInt64());
-    } catch (const EVariantError&) {
-        return v.AsString();
+        return std::nullopt;
     }
 }
 
-bool TIntegerField::MatchesKey(const Variant& stored, const Variant& key, TLocateOptions options) const
+String TIntegerField::ToText(const Variant& value) const
 {
-    bool result = false;
-    if (BothNullOrNeither(stored, key, result))
-        return result;
-    return SafeCompare([&] { return stored.AsInt64() == key.AsInt64(); });
+    return IntToStr(value.AsInt64());
 }
 
-TFloatField::TFloatField(TComponent* AOwner) : TField(AOwner, TFieldType::ftFloat, 0) {}
-
-Variant TFloatField::ConvertText(const String& text) const
+bool TIntegerField::SameValue(const Variant& a, const Variant& b) const
 {
-    const String t = Trim(text);
-    if (t.isEmpty())
-        return Variant::Null();
+    return a.AsInt64() == b.AsInt64();
+}
+
+TFloatField::TFloatField(TComponent* AOwner)
+    : TNumericField(AOwner, TFieldType::ftFloat)
+{
+}
+
+bool TFloatField::IsValidChar(QChar c) const
+{
+    return TNumericField::IsValidChar(c) || c == u'e' || c == u'E' || c == FormatSettings.DecimalSeparator;
+}
+
+std::optional<Variant> TFloatField::FromText(const String& text) const
+{
     double value = 0;
-    if (!TryStrToFloat(t, value) || !std::isfinite(value))
-        InvalidValue(text);
+    if (!TryStrToFloat(text, value) || !std::isfinite(value))
+        return std::nullopt;
     return Variant(value);
 }
 
-Variant TFloatField::ConvertValue(const Variant& value) const
+std::optional<Variant> TFloatField::FromValue(const Variant& value) const
 {
-    if (value.IsEmptyOrNull())
-        return Variant::Null();
-    if (value.VType() == varString)
-        return ConvertText(value.AsString());
-    if (value.IsArray() || value.VType() == varBytes || value.VType() == varDate)
-        InvalidValue(value.IsArray() ? QStringLiteral("(array)") : value.AsString());
     const double number = value.AsFloat();
     if (!std::isfinite(number))
-        InvalidValue(value.AsString());
+        return std::nullopt;
     return Variant(number);
 }
 
-String TFloatField::AsString() const
+String TFloatField::ToText(const Variant& value) const
 {
-    const Variant& v = Data();
-    if (v.IsEmptyOrNull())
-        return {};
-    try {
-        return FloatToStr(v.AsFloat());
-    } catch (const EVariantError&) {
-        return v.AsString();
-    }
+    return FloatToStr(value.AsFloat());
 }
 
-bool TFloatField::MatchesKey(const Variant& stored, const Variant& key, TLocateOptions options) const
+bool TFloatField::SameValue(const Variant& a, const Variant& b) const
 {
-    bool result = false;
-    if (BothNullOrNeither(stored, key, result))
-        return result;
-    return SafeCompare([&] { return stored.AsFloat() == key.AsFloat(); });
+    return a.AsFloat() == b.AsFloat();
 }
 
-TBooleanField::TBooleanField(TComponent* AOwner) : TField(AOwner, TFieldType::ftBoolean, 0) {}
-
-Variant TBooleanField::ConvertText(const String& text) const
+TBooleanField::TBooleanField(TComponent* AOwner)
+    : TScalarField(AOwner, TFieldType::ftBoolean, varDate)
 {
-    const String t = Trim(text);
-    if (t.isEmpty())
-        return Variant::Null();
+}
+
+std::optional<Variant> TBooleanField::FromText(const String& text) const
+{
     // As the class library reads them: any leading part of "True" or "False".
-    if (QStringLiteral("True").startsWith(t, Qt::CaseInsensitive))
+    if (QStringLiteral("True").startsWith(text, Qt::CaseInsensitive))
         return Variant(true);
-    if (QStringLiteral("False").startsWith(t, Qt::CaseInsensitive))
+    if (QStringLiteral("False").startsWith(text, Qt::CaseInsensitive))
         return Variant(false);
-    InvalidValue(text);
+    return std::nullopt;
 }
 
-Variant TBooleanField::ConvertValue(const Variant& value) const
+std::optional<Variant> TBooleanField::FromValue(const Variant& value) const
 {
-    if (value.IsEmptyOrNull())
-        return Variant::Null();
-    if (value.VType() == varString)
-        return ConvertText(value.AsString());
-    if (value.IsArray() || value.VType() == varBytes || value.VType() == varDate)
-        InvalidValue(value.IsArray() ? QStringLiteral("(array)") : value.AsString());
     return Variant(value.AsBoolean());
 }
 
-String TBooleanField::AsString() const
+String TBooleanField::ToText(const Variant& value) const
 {
-    const Variant& v = Data();
-    if (v.IsEmptyOrNull())
-        return {};
-    try {
-        return v.AsBoolean() ? QStringLiteral("True") : QStringLiteral("False");
-    } catch (const EVariantError&) {
-        return v.AsString();
-    }
+    return value.AsBoolean() ? QStringLiteral("True") : QStringLiteral("False");
 }
 
-bool TBooleanField::MatchesKey(const Variant& stored, const Variant& key, TLocateOptions options) const
+bool TBooleanField::SameValue(const Variant& a, const Variant& b) const
 {
-    bool result = false;
-    if (BothNullOrNeither(stored, key, result))
-        return result;
-    return SafeCompare([&] { return stored.AsBoolean() == key.AsBoolean(); });
+    return a.AsBoolean() == b.AsBoolean();
 }
 
-TDateTimeField::TDateTimeField(TComponent* AOwner) : TField(AOwner, TFieldType::ftDateTime, 0) {}
-
-Variant TDateTimeField::ConvertText(const String& text) const
+TDateTimeField::TDateTimeField(TComponent* AOwner)
+    : TScalarField(AOwner, TFieldType::ftDateTime, varBoolean)
 {
-    const String t = Trim(text);
-    if (t.isEmpty())
-        return Variant::Null();
+}
+
+std::optional<Variant> TDateTimeField::FromText(const String& text) const
+{
     TDateTime value;
-    if (!TryStrToDateTime(t, value))
-        InvalidValue(text);
+    if (!TryStrToDateTime(text, value))
+        return std::nullopt;
     return Variant(value);
 }
 
-Variant TDateTimeField::ConvertValue(const Variant& value) const
+std::optional<Variant> TDateTimeField::FromValue(const Variant& value) const
 {
-    if (value.IsEmptyOrNull())
-        return Variant::Null();
-    if (value.VType() == varString)
-        return ConvertText(value.AsString());
-    if (value.IsArray() || value.VType() == varBytes || value.VType() == varBoolean)
-        InvalidValue(value.IsArray() ? QStringLiteral("(array)") : value.AsString());
     const double days = value.AsFloat();
     if (!std::isfinite(days))
-        InvalidValue(value.AsString());
+        return std::nullopt;
     return Variant(TDateTime(days));
 }
 
-String TDateTimeField::AsString() const
+String TDateTimeField::ToText(const Variant& value) const
 {
-    const Variant& v = Data();
-    if (v.IsEmptyOrNull())
-        return {};
-    try {
-        return DateTimeToStr(v.AsDateTime());
-    } catch (const EVariantError&) {
-        return v.AsString();
-    }
+    return DateTimeToStr(value.AsDateTime());
 }
 
-bool TDateTimeField::MatchesKey(const Variant& stored, const Variant& key, TLocateOptions options) const
+bool TDateTimeField::SameValue(const Variant& a, const Variant& b) const
 {
-    bool result = false;
-    if (BothNullOrNeither(stored, key, result))
-        return result;
-    return SafeCompare([&] { return stored.AsDateTime() == key.AsDateTime(); });
+    return a.AsDateTime() == b.AsDateTime();
 }
 
 TBlobField::TBlobField(TComponent* AOwner) : TBlobField(AOwner, TFieldType::ftBlob) {}
@@ -334,10 +323,7 @@ String TBlobField::AsString() const
 
 bool TBlobField::MatchesKey(const Variant& stored, const Variant& key, TLocateOptions options) const
 {
-    bool result = false;
-    if (BothNullOrNeither(stored, key, result))
-        return result;
-    return SafeCompare([&] { return stored.AsBytes() == key.AsBytes(); });
+    return KeysMatch(stored, key, [&] { return stored.AsBytes() == key.AsBytes(); });
 }
 
 TMemoField::TMemoField(TComponent* AOwner) : TBlobField(AOwner, TFieldType::ftMemo) {}
@@ -395,17 +381,6 @@ TField* CreateField(TComponent* owner, const TColumnDef& column)
     field->SetRequired(column.Required);
     field->SetProviderFlags(column.ProviderFlags);
     return field;
-}
-
-bool TIntegerField::IsValidChar(QChar c) const
-{
-    return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-';
-}
-
-bool TFloatField::IsValidChar(QChar c) const
-{
-    return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'e' || c == u'E'
-        || c == FormatSettings.DecimalSeparator;
 }
 
 bool TDateTimeField::IsValidChar(QChar c) const

@@ -146,7 +146,7 @@ void TCaptura::BitBtnAceptarClick(TObject*)
             ShowMessage(QStringLiteral("[Error en DESTINO][Linea (") + IntToStr(i + 1) + QStringLiteral(") vacia ]"));
             return;
         }
-        if (FDataSet->State() != dsEdit && FDataSet->State() != dsInsert)
+        if (!FDataSet->InEditMode())
             continue;
 
         const String lookUpField = gPFieldActual->LookUpField();

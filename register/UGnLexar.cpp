@@ -24,7 +24,7 @@ TFrmGnLexar* FrmGnLexar = nullptr;
 namespace {
 bool Editando(TDataSet* ds)
 {
-    return ds && (ds->State() == dsEdit || ds->State() == dsInsert);
+    return ds && ds->InEditMode();
 }
 
 // The norm types ("T") or classifications ("C") of the current company.

@@ -1,6 +1,7 @@
 // The norm form's stored layout: its own components and what it changes in the base form's.
 #include "register/UGnLexar.h"
 
+#include "appserver/GnLexarServerId.h"
 #include "db/DBCtrls.h"
 #include "db/DataSource.h"
 #include "register/DGnLexar.h"
@@ -17,8 +18,8 @@
 #include "vcl/Buttons.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
-#include "vcl/Menus.h"
 #include "vcl/LayoutBuilder.h"
+#include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
 
 namespace {
@@ -97,8 +98,8 @@ void TFrmGnLexar::BuildLayout()
     DBQbe1->SetSQLUpperCase(true);
     NotasYelvan->SetTituloForma(QStringLiteral("Leyario"));
     YNvgdrFrm->Hints()->Clear();
-    DCOMCnction->SetServerGUID(QStringLiteral("{003DB173-F48A-4118-A521-A604F39BD1BE}"));
-    DCOMCnction->SetServerName(QStringLiteral("YGnLexar.YGnLexarDmr"));
+    DCOMCnction->SetServerGUID(String::fromUtf16(GnLexarServerGUID));
+    DCOMCnction->SetServerName(String::fromUtf16(GnLexarServerProgID));
 
     TDataSet* registro = DtmGnLexar ? DtmGnLexar->QryGnLexar : nullptr;
 

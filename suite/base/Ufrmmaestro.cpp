@@ -19,11 +19,6 @@
 #include <utility>
 
 namespace {
-bool Editando(const TDataSet* ds)
-{
-    return ds && (ds->State() == dsEdit || ds->State() == dsInsert);
-}
-
 // Runs the handler the dataset had first, then ours, so that the module's own handlers keep working.
 void Encadenar(TDataSetNotifyEvent& evento, std::function<void(TDataSet*)> propio)
 {
@@ -202,7 +197,7 @@ bool TfrmFormaMaestro::ResolverCambios()
 {
     TDataSet* ds = dtsFrm->DataSet();
     auto* cds = dynamic_cast<TClientDataSet*>(ds);
-    const bool editando = Editando(ds);
+    const bool editando = ds && ds->InEditMode();
     if (!editando && !(cds && cds->ChangeCount() > 0))
         return true;
     switch (MessageDlg(QStringLiteral("¿Desea guardar los cambios?"), mtConfirmation, mbYesNoCancel, 0)) {

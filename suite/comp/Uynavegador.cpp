@@ -8,11 +8,6 @@ const char* const kHints[NavButtonCount] = {
     "Primer registro", "Registro anterior",  "Registro siguiente", "Último registro",  "Insertar registro",
     "Borrar registro", "Modificar registro", "Grabar cambios",     "Cancelar cambios", "Refrescar datos"};
 
-bool Editing(const TDataSet* ds)
-{
-    return ds->State() == dsEdit || ds->State() == dsInsert;
-}
-
 // Changes that reached the change log but not the server (an apply the server refused).
 bool Pending(const TDataSet* ds)
 {
@@ -34,7 +29,7 @@ String TYNavegador::DefaultHint(TNavigateBtn button) const
 bool TYNavegador::ActionEnabled(TNavigateBtn button) const
 {
     const TDataSet* ds = DataSet();
-    if (ds && (button == nbPost || button == nbCancel) && !Editing(ds) && Pending(ds))
+    if (ds && (button == nbPost || button == nbCancel) && !ds->InEditMode() && Pending(ds))
         return true;
     if (ds && button == nbRefresh && Pending(ds))
         return false;
@@ -56,12 +51,12 @@ void TYNavegador::DoAction(TNavigateBtn button)
     }
     switch (button) {
     case nbPost:
-        if (Editing(cds))
+        if (cds->InEditMode())
             cds->Post();
         cds->ApplyUpdates(0);
         break;
     case nbCancel:
-        if (Editing(cds))
+        if (cds->InEditMode())
             cds->Cancel();
         else
             cds->CancelUpdates();

@@ -168,7 +168,7 @@ void TYNDBQbe::Yquery(const String& condicion)
         return;
     }
     // Reopening drops what is being edited and what the server has not received yet.
-    if (cds->State() == dsEdit || cds->State() == dsInsert || cds->ChangeCount() > 0)
+    if (cds->InEditMode() || cds->ChangeCount() > 0)
         throw Exception(QStringLiteral("Guarde o cancele los cambios del registro antes de consultar."));
     const String anterior = cds->CommandText();
     const bool estabaAbierto = cds->Active();

@@ -48,12 +48,11 @@ void TYnFecha::Click()
     if (!ds || !ds->Active() || FDatField.isEmpty())
         return;
     TField* field = ds->FieldByName(FDatField);
-    const auto editing = [ds] { return ds->State() == dsEdit || ds->State() == dsInsert; };
-    if (!editing()) {
+    if (!ds->InEditMode()) {
         if (!field->CanModify())
             return;
         FDataSource->Edit();
-        if (!editing())
+        if (!ds->InEditMode())
             return;
     }
     TDateTime fecha = field->IsNull() ? Date() : DateOf(field->AsDateTime());

@@ -202,6 +202,34 @@ TEST_F(NormsTest, AssigningOutsideEditStateIsRefused)
     EXPECT_EQ(name->AsString(), QStringLiteral("Alpha"));
 }
 
+// Edit and insert mode only: not while the calculated fields of the edited record are computed.
+TEST_F(NormsTest, InEditModeOnlyWhileARecordIsEditedOrInserted)
+{
+    int calcRuns = 0;
+    int calcRunsInEditMode = 0;
+    auto calcFields = ds->OnCalcFields;
+    ds->OnCalcFields = [&](TDataSet* d) {
+        ++calcRuns;
+        calcRunsInEditMode += d->InEditMode() ? 1 : 0;
+        calcFields(d);
+    };
+    EXPECT_FALSE(ds->InEditMode());
+    ds->Open();
+    EXPECT_FALSE(ds->InEditMode());
+    ds->Edit();
+    EXPECT_TRUE(ds->InEditMode());
+    name->SetAsString(QStringLiteral("Bee"));
+    EXPECT_TRUE(ds->InEditMode());
+    ds->Post();
+    EXPECT_FALSE(ds->InEditMode());
+    ds->Insert();
+    EXPECT_TRUE(ds->InEditMode());
+    ds->Cancel();
+    EXPECT_FALSE(ds->InEditMode());
+    EXPECT_GT(calcRuns, 0);
+    EXPECT_EQ(calcRunsInEditMode, 0);
+}
+
 struct TextCase {
     const char* field;
     const char* text;
