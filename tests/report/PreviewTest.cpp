@@ -10,6 +10,7 @@
 #include "vcl/Application.h"
 #include "vcl/Buttons.h"
 #include "vcl/Dialogs.h"
+#include "vcl/ExtCtrls.h"
 #include "vcl/HeadlessWidgetSet.h"
 #include "vcl/StdCtrls.h"
 
@@ -84,20 +85,17 @@ TEST_F(PreviewTest, IsAModalFormThatPagesAndZoomsThroughItsButtons)
         EXPECT_TRUE(preview.Modal());
         EXPECT_EQ(preview.Caption(), "Vista previa - Generales - Leyario");
         ASSERT_EQ(preview.PageCount(), 2);
-        const auto step = [&](TControl* button) {
-            button->UserClick();
-            trace += QStringLiteral("%1 %2 %3;")
-                         .arg(preview.lblPage->Caption(), preview.lblZoom->Caption())
-                         .arg(preview.PageView->Width());
+        const auto state = [&] {
+            return QStringLiteral("%1 %2 %3;")
+                .arg(preview.lblPage->Caption(), preview.lblZoom->Caption())
+                .arg(preview.PageView->Width());
         };
-        trace += QStringLiteral("%1 %2 %3;")
-                     .arg(preview.lblPage->Caption(), preview.lblZoom->Caption())
-                     .arg(preview.PageView->Width());
-        for (TControl* button : {static_cast<TControl*>(preview.btnNext), static_cast<TControl*>(preview.btnNext),
-                 static_cast<TControl*>(preview.btnPrior), static_cast<TControl*>(preview.btnLast),
-                 static_cast<TControl*>(preview.btnFirst), static_cast<TControl*>(preview.btnZoomIn),
-                 static_cast<TControl*>(preview.btnZoomOut), static_cast<TControl*>(preview.btnZoomOut)})
-            step(button);
+        trace += state();
+        for (TControl* button : std::initializer_list<TControl*> {preview.btnNext, preview.btnNext, preview.btnPrior,
+                 preview.btnLast, preview.btnFirst, preview.btnZoomIn, preview.btnZoomOut, preview.btnZoomOut}) {
+            button->UserClick();
+            trace += state();
+        }
         // Page Down and Page Up turn the pages wherever the focus is.
         preview.UserKeyDown(VK_NEXT, TShiftState());
         EXPECT_EQ(preview.PageNo(), 2);
@@ -121,11 +119,21 @@ TEST_F(PreviewTest, ShowsTheCurrentPageCentredInTheView)
         EXPECT_TRUE(preview.PageView->HasPage());
         EXPECT_EQ(preview.PageView->Page().Items.size(), report.PreparedPages()[1].Items.size());
         EXPECT_EQ(preview.PageView->Height(), qRound(215.9 / 25.4 * 96));
+        const auto centred = [&] {
+            const int room = preview.sbxPage->ClientWidth() - preview.PageView->Width();
+            return preview.PageView->Left() == std::max(0, room / 2);
+        };
         for (const double zoom : {0.25, 1.0, 4.0}) {
             preview.SetZoom(zoom);
-            const int room = preview.sbxPage->ClientWidth() - preview.PageView->Width();
-            EXPECT_EQ(preview.PageView->Left(), std::max(0, room / 2)) << zoom;
+            EXPECT_TRUE(centred()) << zoom;
         }
+        // A larger window keeps the page in its middle and the close button at its right end.
+        preview.SetZoom(0.5);
+        const int closeGap = preview.pnlToolBar->ClientWidth() - preview.btnClose->Left();
+        preview.UserResize(1400, 900);
+        EXPECT_EQ(preview.sbxPage->Width(), 1400);
+        EXPECT_TRUE(centred());
+        EXPECT_EQ(preview.pnlToolBar->ClientWidth() - preview.btnClose->Left(), closeGap);
         preview.Close();
     });
 }
@@ -149,7 +157,7 @@ TEST_F(PreviewTest, LeavesOutTheButtonsItsOptionsDoNotOffer)
 TEST_F(PreviewTest, ThePdfButtonAsksThroughTheWidgetSetAndWritesWhatItShows)
 {
     Headless().QueueFileCancel();
-    Headless().QueueFileName(QStringLiteral("/tmp/normas"));
+    Headless().QueueFileName(QStringLiteral("normas"));
     Preview([&](TfrxPreviewForm& preview) {
         preview.btnExportPdf->UserClick();
         EXPECT_TRUE(painter.Pdfs.empty());
@@ -165,7 +173,7 @@ TEST_F(PreviewTest, ThePdfButtonAsksThroughTheWidgetSetAndWritesWhatItShows)
     EXPECT_EQ(asked.InitialDir, DefaultDialogDir());
     EXPECT_FALSE(asked.OverwritePrompt);
     ASSERT_EQ(painter.Pdfs.size(), 1u);
-    EXPECT_EQ(painter.Pdfs[0].Where, "/tmp/normas.pdf");
+    EXPECT_EQ(painter.Pdfs[0].Where, "normas.pdf");
     EXPECT_EQ(painter.Pdfs[0].Title, "Generales - Leyario");
     EXPECT_EQ(painter.Pdfs[0].Pages, 2u);
     EXPECT_TRUE(Headless().Messages().empty());
@@ -201,7 +209,7 @@ TEST_F(PreviewTest, AnErrorOfItsButtonsGoesToTheApplication)
         {"no painter for the pdf",
             [] {
                 SetReportPainter(nullptr);
-                Headless().QueueFileName(QStringLiteral("/tmp/normas.pdf"));
+                Headless().QueueFileName(QStringLiteral("normas.pdf"));
             },
             [](TfrxPreviewForm& p) { return p.btnExportPdf; }, "El reporte necesita una aplicación gráfica"},
     };
