@@ -1,5 +1,6 @@
 #include "host/HostWindow.h"
 
+#include "report/qt/QtReport.h"
 #include "suite/comp/Ugnarchi.h"
 #include "vcl/Application.h"
 #include "vcl/Forms.h"
@@ -26,6 +27,8 @@ TCustomForm* FormOfHandle(uintptr_t handle)
 void UseHostWindowBackend(int& argc, char** argv)
 {
     UseQtWidgetSet(argc, argv);
+    // Reports of every module are painted, printed and previewed with Qt.
+    UseQtReport();
     // Message boxes of every module carry the suite's name.
     Application->SetTitle(QStringLiteral("Yelvan"));
     // An attached file the user opens goes to the desktop's own program for its type.

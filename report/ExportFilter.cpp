@@ -1,12 +1,8 @@
 #include "report/ExportFilter.h"
 
-#include "report/GuiApp.h"
 #include "report/Report.h"
 
 #include "vcl/Dialogs.h"
-
-#include <QDir>
-#include <QFileDialog>
 
 bool TfrxCustomExportFilter::Execute(const TfrxReport& report, const TfrxPreparedPages& pages)
 {
@@ -22,16 +18,23 @@ bool TfrxCustomExportFilter::Execute(const TfrxReport& report, const TfrxPrepare
     return true;
 }
 
-String TfrxCustomExportFilter::ProposedFileName(const TfrxReport& report) const
-{
-    return QDir(DefaultDialogDir()).filePath(report.Title() + DefaultExt());
-}
-
 String TfrxCustomExportFilter::AskFileName(const TfrxReport& report)
 {
-    EnsureGuiApplication();
-    String name = QFileDialog::getSaveFileName(
-        nullptr, QStringLiteral("Exportar"), ProposedFileName(report), FilterDescription());
+    return SaveDialogFileName(report, QStringLiteral("Exportar"), true);
+}
+
+String TfrxCustomExportFilter::SaveDialogFileName(
+    const TfrxReport& report, const String& title, bool overwritePrompt) const
+{
+    TSaveDialog dialog(nullptr);
+    dialog.SetTitle(title);
+    dialog.SetFilter(FilterDescription() + QStringLiteral("|*") + DefaultExt());
+    dialog.SetInitialDir(DefaultDialogDir());
+    dialog.SetFileName(report.Title() + DefaultExt());
+    dialog.SetOverwritePrompt(overwritePrompt);
+    if (!dialog.Execute())
+        return String();
+    String name = dialog.FileName();
     if (!name.isEmpty() && !name.endsWith(DefaultExt(), Qt::CaseInsensitive))
         name += DefaultExt();
     return name;

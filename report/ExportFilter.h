@@ -14,7 +14,7 @@ public:
     // Without a file name, asks the user for one.
     bool ShowDialog() const { return FShowDialog; }
     void SetShowDialog(bool show) { FShowDialog = show; }
-    // What a save dialog offers for this filter.
+    // What a save dialog offers for this filter: "Archivo PDF (*.pdf)" and ".pdf".
     virtual String FilterDescription() const = 0;
     virtual String DefaultExt() const = 0;
 
@@ -27,8 +27,9 @@ public:
 protected:
     // The file the user picks, empty when cancelled.
     virtual String AskFileName(const TfrxReport& report);
-    // The file a save dialog proposes: the report's title in the user's documents folder.
-    String ProposedFileName(const TfrxReport& report) const;
+    // Asks through the widget set's save dialog, proposing the report's title in the user's
+    // documents folder; the file gets the filter's extension when it has another.
+    String SaveDialogFileName(const TfrxReport& report, const String& title, bool overwritePrompt) const;
 
 private:
     String FFileName;

@@ -1,110 +1,134 @@
 #include "report/PreviewForm.h"
 
 #include "report/PDFExport.h"
-#include "report/PagePainter.h"
+#include "report/PreviewPage.h"
 #include "report/Report.h"
+#include "vcl/Buttons.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/StdCtrls.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QMessageBox>
-#include <QPainter>
-#include <QScrollArea>
-#include <QShortcut>
-#include <QTimer>
-#include <QToolButton>
-#include <QVBoxLayout>
 #include <algorithm>
-
-std::function<void(TfrxPreviewForm&)> TfrxPreviewForm::OnShow;
 
 namespace {
 constexpr double MinZoom = 0.25;
 constexpr double MaxZoom = 4.0;
+constexpr int BarHeight = 32;
+constexpr int ButtonTop = 4;
+constexpr int ButtonHeight = 24;
+constexpr int Gap = 4;
 }  // namespace
 
-TfrxPreviewForm::TfrxPreviewForm(TfrxReport& report, QWidget* parent) : QDialog(parent), FReport(report)
+TfrxPreviewForm::TfrxPreviewForm(TComponent* AOwner, TfrxReport& report)
+    : TForm(AOwner)
+    , FReport(report)
 {
-    setObjectName(QStringLiteral("frxPreviewForm"));
-    setWindowTitle(QStringLiteral("Vista previa - %1").arg(report.Title()));
-    setModal(true);
-    resize(1100, 800);
+    SetName(QStringLiteral("frxPreviewForm"));
+    SetCaption(QStringLiteral("Vista previa - %1").arg(report.Title()));
+    SetPosition(poScreenCenter);
+    SetClientWidth(1100);
+    SetClientHeight(800);
+    SetKeyPreview(true);
+    OnKeyDown = [this](TObject* s, uint16_t& k, TShiftState sh) { FormKeyDown(s, k, sh); };
 
-    FToolBar = new QWidget(this);
-    auto* bar = new QHBoxLayout(FToolBar);
-    bar->setContentsMargins(4, 4, 4, 4);
+    pnlToolBar = new TPanel(this);
+    pnlToolBar->SetName(QStringLiteral("pnlToolBar"));
+    pnlToolBar->SetParent(this);
+    pnlToolBar->SetCaption(String());
+    pnlToolBar->SetBevelOuter(bvNone);
+    pnlToolBar->SetHeight(BarHeight);
+    pnlToolBar->SetAlign(alTop);
+
     const TfrxPreviewButtons buttons = report.PreviewOptions().Buttons;
     if (buttons & pbPrint)
-        AddButton("btnPrint", QStringLiteral("Imprimir"), QStringLiteral("Imprimir el reporte"),
-                  [this] { Guarded([this] { Print(); }); });
+        btnPrint = AddButton(
+            "btnPrint", QStringLiteral("Imprimir"), QStringLiteral("Imprimir el reporte"), 68, [this] { Print(); });
     if (buttons & (pbExport | pbExportQuick))
-        AddButton("btnExportPdf", QStringLiteral("PDF"), QStringLiteral("Exportar a PDF"),
-                  [this] { Guarded([this] { AskAndExport(); }); });
+        btnExportPdf = AddButton(
+            "btnExportPdf", QStringLiteral("PDF"), QStringLiteral("Exportar a PDF"), 40, [this] { AskAndExport(); });
     if (buttons & pbZoom) {
-        AddButton("btnZoomOut", QStringLiteral("-"), QStringLiteral("Alejar"), [this] { ZoomOut(); });
-        FZoomLabel = new QLabel(FToolBar);
-        FZoomLabel->setObjectName(QStringLiteral("lblZoom"));
-        bar->addWidget(FZoomLabel);
-        AddButton("btnZoomIn", QStringLiteral("+"), QStringLiteral("Acercar"), [this] { ZoomIn(); });
+        btnZoomOut = AddButton("btnZoomOut", QStringLiteral("-"), QStringLiteral("Alejar"), 24, [this] { ZoomOut(); });
+        lblZoom = AddLabel("lblZoom", 52);
+        btnZoomIn = AddButton("btnZoomIn", QStringLiteral("+"), QStringLiteral("Acercar"), 24, [this] { ZoomIn(); });
     }
     if (buttons & pbNavigator) {
-        AddButton("btnFirst", QStringLiteral("|<"), QStringLiteral("Primera página"), [this] { First(); });
-        AddButton("btnPrior", QStringLiteral("<"), QStringLiteral("Página anterior"), [this] { Prior(); });
-        FPageLabel = new QLabel(FToolBar);
-        FPageLabel->setObjectName(QStringLiteral("lblPage"));
-        bar->addWidget(FPageLabel);
-        AddButton("btnNext", QStringLiteral(">"), QStringLiteral("Página siguiente"), [this] { Next(); });
-        AddButton("btnLast", QStringLiteral(">|"), QStringLiteral("Última página"), [this] { Last(); });
-        new QShortcut(QKeySequence(Qt::Key_PageDown), this, [this] { Next(); });
-        new QShortcut(QKeySequence(Qt::Key_PageUp), this, [this] { Prior(); });
+        btnFirst
+            = AddButton("btnFirst", QStringLiteral("|<"), QStringLiteral("Primera página"), 28, [this] { First(); });
+        btnPrior
+            = AddButton("btnPrior", QStringLiteral("<"), QStringLiteral("Página anterior"), 24, [this] { Prior(); });
+        lblPage = AddLabel("lblPage", 64);
+        btnNext = AddButton("btnNext", QStringLiteral(">"), QStringLiteral("Página siguiente"), 24, [this] { Next(); });
+        btnLast = AddButton("btnLast", QStringLiteral(">|"), QStringLiteral("Última página"), 28, [this] { Last(); });
     }
-    bar->addStretch();
-    if (!(buttons & pbNoClose))
-        AddButton("btnClose", QStringLiteral("Cerrar"), QStringLiteral("Cerrar la vista previa"), [this] { reject(); });
+    if (!(buttons & pbNoClose)) {
+        // At the right end of the bar, wherever the window is made to reach.
+        FNextLeft = pnlToolBar->ClientWidth() - Gap - 60;
+        btnClose = AddButton(
+            "btnClose", QStringLiteral("Cerrar"), QStringLiteral("Cerrar la vista previa"), 60, [this] { Close(); });
+        btnClose->SetAnchors(TAnchors {akTop, akRight});
+    }
 
-    FView = new QLabel;
-    FView->setObjectName(QStringLiteral("lblPageView"));
-    FView->setAlignment(Qt::AlignCenter);
-    FScroll = new QScrollArea(this);
-    FScroll->setAlignment(Qt::AlignCenter);
-    FScroll->setBackgroundRole(QPalette::Dark);
-    FScroll->setWidget(FView);
+    sbxPage = new TScrollBox(this);
+    sbxPage->SetName(QStringLiteral("sbxPage"));
+    sbxPage->SetParent(this);
+    sbxPage->SetAlign(alClient);
+    sbxPage->SetColor(cl3DDkShadow);
+    sbxPage->OnResize = [this](TObject*) { CentrePage(); };
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(FToolBar);
-    layout->addWidget(FScroll, 1);
+    PageView = new TfrxPreviewPage(this);
+    PageView->SetName(QStringLiteral("PageView"));
+    PageView->SetParent(sbxPage);
 
     FZoom = std::clamp(report.PreviewOptions().Zoom, MinZoom, MaxZoom);
     FPageIndex = PageCount() > 0 ? 0 : -1;
     Render();
 }
 
-TfrxPreviewForm::~TfrxPreviewForm()
+TSpeedButton* TfrxPreviewForm::AddButton(
+    const char* name, const String& caption, const String& hint, int width, std::function<void()> action)
 {
-    delete FOwnPdf;
-}
-
-QToolButton* TfrxPreviewForm::AddButton(const char* name, const String& text, const String& tip,
-                                        std::function<void()> action)
-{
-    auto* button = new QToolButton(FToolBar);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(text);
-    button->setToolTip(tip);
-    connect(button, &QToolButton::clicked, this, [action = std::move(action)] { action(); });
-    FToolBar->layout()->addWidget(button);
+    auto* button = new TSpeedButton(this);
+    button->SetName(QString::fromLatin1(name));
+    button->SetParent(pnlToolBar);
+    button->SetBounds(FNextLeft, ButtonTop, width, ButtonHeight);
+    button->SetCaption(caption);
+    button->SetHint(hint);
+    button->SetShowHint(true);
+    button->OnClick = [action = std::move(action)](TObject*) { action(); };
+    FNextLeft += width + Gap;
     return button;
 }
 
-// Qt's event loop must not see an exception: it ends here, shown to the user.
-void TfrxPreviewForm::Guarded(const std::function<void()>& action)
+TLabel* TfrxPreviewForm::AddLabel(const char* name, int width)
 {
-    try {
-        action();
-    } catch (const EAbort&) {
-    } catch (const Exception& e) {
-        QMessageBox::warning(this, windowTitle(), e.Message());
+    auto* label = new TLabel(this);
+    label->SetName(QString::fromLatin1(name));
+    label->SetParent(pnlToolBar);
+    label->SetAutoSize(false);
+    label->SetAlignment(taCenter);
+    label->SetLayout(tlCenter);
+    label->SetBounds(FNextLeft, ButtonTop, width, ButtonHeight);
+    FNextLeft += width + Gap;
+    return label;
+}
+
+void TfrxPreviewForm::FormKeyDown(TObject*, uint16_t& Key, TShiftState)
+{
+    switch (Key) {
+    case VK_NEXT:
+        if (btnNext)
+            Next();
+        break;
+    case VK_PRIOR:
+        if (btnPrior)
+            Prior();
+        break;
+    case VK_ESCAPE:
+        Close();
+        break;
+    default:
+        return;
     }
+    Key = 0;
 }
 
 int TfrxPreviewForm::PageCount() const
@@ -134,39 +158,23 @@ void TfrxPreviewForm::SetZoom(double zoom)
 
 void TfrxPreviewForm::Render()
 {
-    if (FZoomLabel)
-        FZoomLabel->setText(QStringLiteral("%1 %").arg(qRound(FZoom * 100)));
-    if (FPageLabel)
-        FPageLabel->setText(QStringLiteral("%1 de %2").arg(PageNo()).arg(PageCount()));
-    if (FPageIndex < 0) {
-        FImage = QImage();
-        FView->clear();
-        FView->adjustSize();
-        return;
-    }
-    const TfrxPreparedPage& page = FReport.PreparedPages()[static_cast<size_t>(FPageIndex)];
-    const double dpi = 96.0 * FZoom;
-    const QSize size(qRound(page.Width / MmPerInch * dpi), qRound(page.Height / MmPerInch * dpi));
-    FImage = QImage(size, QImage::Format_RGB32);
-    const int dotsPerMeter = qRound(dpi / 0.0254);
-    FImage.setDotsPerMeterX(dotsPerMeter);
-    FImage.setDotsPerMeterY(dotsPerMeter);
-    FImage.fill(Qt::white);
-    QPainter painter(&FImage);
-    PaintPage(painter, page);
-    painter.end();
-    FView->setPixmap(QPixmap::fromImage(FImage));
-    FView->adjustSize();
+    if (lblZoom)
+        lblZoom->SetCaption(QStringLiteral("%1 %").arg(qRound(FZoom * 100)));
+    if (lblPage)
+        lblPage->SetCaption(QStringLiteral("%1 de %2").arg(PageNo()).arg(PageCount()));
+    if (FPageIndex < 0)
+        PageView->ClearPage();
+    else
+        PageView->SetPage(FReport.PreparedPages()[static_cast<size_t>(FPageIndex)], FZoom);
+    CentrePage();
 }
 
-void TfrxPreviewForm::showEvent(QShowEvent* event)
+// A page smaller than the view stands in its middle; a larger one from its top left corner.
+void TfrxPreviewForm::CentrePage()
 {
-    QDialog::showEvent(event);
-    if (FShown)
-        return;
-    FShown = true;
-    if (OnShow)
-        QTimer::singleShot(0, this, [this] { OnShow(*this); });
+    const int left = std::max(0, (sbxPage->ClientWidth() - PageView->Width()) / 2);
+    const int top = std::max(0, (sbxPage->ClientHeight() - PageView->Height()) / 2);
+    PageView->SetBounds(left, top, PageView->Width(), PageView->Height());
 }
 
 void TfrxPreviewForm::Print()
@@ -180,7 +188,7 @@ TfrxPDFExport* TfrxPreviewForm::PdfFilter()
         if (auto* pdf = dynamic_cast<TfrxPDFExport*>(filter))
             return pdf;
     if (!FOwnPdf)
-        FOwnPdf = new TfrxPDFExport(nullptr);
+        FOwnPdf = new TfrxPDFExport(this);
     return FOwnPdf;
 }
 
@@ -189,6 +197,7 @@ void TfrxPreviewForm::ExportToPdf(const String& fileName)
     PdfFilter()->ExportTo(FReport, FReport.PreparedPages(), fileName);
 }
 
+// A filter that would not ask for a file asks from the preview's button.
 void TfrxPreviewForm::AskAndExport()
 {
     TfrxPDFExport* pdf = PdfFilter();

@@ -1,22 +1,20 @@
 #pragma once
 // The preview window: the prepared pages of a report one at a time, with zoom, page navigation,
-// printing and export to PDF. Shown modally by the report.
-#include "rtl/SysUtils.h"
+// printing and export to PDF. A form of the component model, shown modally by the report; what
+// its buttons raise goes to Application->HandleException like any other handler's error.
+#include "vcl/Forms.h"
 
-#include <QDialog>
-#include <QImage>
-#include <functional>
-
-class QLabel;
-class QScrollArea;
-class QToolButton;
+class TLabel;
+class TPanel;
+class TScrollBox;
+class TSpeedButton;
 class TfrxPDFExport;
+class TfrxPreviewPage;
 class TfrxReport;
 
-class TfrxPreviewForm : public QDialog {
+class TfrxPreviewForm : public TForm {
 public:
-    explicit TfrxPreviewForm(TfrxReport& report, QWidget* parent = nullptr);
-    ~TfrxPreviewForm() override;
+    TfrxPreviewForm(TComponent* AOwner, TfrxReport& report);
 
     TfrxReport& Report() const { return FReport; }
     int PageCount() const;
@@ -31,36 +29,40 @@ public:
     void SetZoom(double zoom);
     void ZoomIn() { SetZoom(FZoom * 1.25); }
     void ZoomOut() { SetZoom(FZoom / 1.25); }
-    // The page shown, as painted at the current zoom.
-    const QImage& PageImage() const { return FImage; }
 
     // What the buttons do; these raise what printing or writing raises.
     void Print();
     void ExportToPdf(const String& fileName);
 
-    // Runs once each preview is on screen and its modal loop is running: tests look at the
-    // preview and close it from here.
-    static std::function<void(TfrxPreviewForm&)> OnShow;
-
-protected:
-    void showEvent(QShowEvent* event) override;
+    // The buttons the report's preview options leave out are nullptr.
+    TPanel* pnlToolBar = nullptr;
+    TSpeedButton* btnPrint = nullptr;
+    TSpeedButton* btnExportPdf = nullptr;
+    TSpeedButton* btnZoomOut = nullptr;
+    TLabel* lblZoom = nullptr;
+    TSpeedButton* btnZoomIn = nullptr;
+    TSpeedButton* btnFirst = nullptr;
+    TSpeedButton* btnPrior = nullptr;
+    TLabel* lblPage = nullptr;
+    TSpeedButton* btnNext = nullptr;
+    TSpeedButton* btnLast = nullptr;
+    TSpeedButton* btnClose = nullptr;
+    TScrollBox* sbxPage = nullptr;
+    TfrxPreviewPage* PageView = nullptr;
 
 private:
-    QToolButton* AddButton(const char* name, const String& text, const String& tip, std::function<void()> action);
-    void Guarded(const std::function<void()>& action);
+    TSpeedButton* AddButton(
+        const char* name, const String& caption, const String& hint, int width, std::function<void()> action);
+    TLabel* AddLabel(const char* name, int width);
+    void FormKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
     void AskAndExport();
     TfrxPDFExport* PdfFilter();
     void Render();
+    void CentrePage();
 
     TfrxReport& FReport;
     TfrxPDFExport* FOwnPdf = nullptr;
     int FPageIndex = -1;
     double FZoom = 1.0;
-    bool FShown = false;
-    QImage FImage;
-    QScrollArea* FScroll = nullptr;
-    QLabel* FView = nullptr;
-    QLabel* FPageLabel = nullptr;
-    QLabel* FZoomLabel = nullptr;
-    QWidget* FToolBar = nullptr;
+    int FNextLeft = 4;
 };

@@ -2,13 +2,12 @@
 
 #include "report/Bands.h"
 #include "report/ExportFilter.h"
-#include "report/GuiApp.h"
+#include "report/FixedMeasurer.h"
 #include "report/PreviewForm.h"
-#include "report/PrinterOutput.h"
-#include "report/QtMeasurer.h"
 #include "report/ReportDataSet.h"
 #include "report/ReportLayout.h"
 #include "report/ReportPage.h"
+#include "report/ReportPainter.h"
 
 #include <algorithm>
 
@@ -113,8 +112,12 @@ ITextMeasurer* TfrxReport::Measurer()
 {
     if (FMeasurer)
         return FMeasurer;
-    if (!FOwnMeasurer)
-        FOwnMeasurer = std::make_unique<TfrxQtMeasurer>();
+    // Measured as the painter in use paints; the measurer goes when the painter changes.
+    IReportPainter* painter = ReportPainter();
+    if (!FOwnMeasurer || FOwnMeasurerPainter != painter) {
+        FOwnMeasurer = painter ? painter->NewMeasurer() : std::make_unique<TfrxFixedMeasurer>();
+        FOwnMeasurerPainter = painter;
+    }
     return FOwnMeasurer.get();
 }
 
@@ -136,9 +139,9 @@ void TfrxReport::ShowReport(bool clearLast)
 
 void TfrxReport::ShowPreparedReport()
 {
-    EnsureGuiApplication();
-    TfrxPreviewForm preview(*this);
-    preview.exec();
+    const std::unique_ptr<TfrxPreviewForm, void (*)(TComponent*)> preview(
+        new TfrxPreviewForm(nullptr, *this), [](TComponent* form) { form->Free(); });
+    preview->ShowModal();
 }
 
 void TfrxReport::Print()
@@ -151,7 +154,9 @@ void TfrxReport::Print()
 
 void TfrxReport::PrintPreparedReport()
 {
-    PrintPages(FPreparedPages, FPrintOptions, Title());
+    const TPrinterSettings target = ResolvePrinter(FPrintOptions);
+    if (!FPreparedPages.empty())
+        RequireReportPainter().Print(FPreparedPages, target, Title());
 }
 
 bool TfrxReport::Export(TfrxCustomExportFilter* filter)

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class IReportPainter;
 class ITextMeasurer;
 class TfrxBand;
 class TfrxCustomExportFilter;
@@ -99,7 +100,8 @@ public:
     const TfrxPreparedPages& PreparedPages() const { return FPreparedPages; }
     void ClearPreparedPages() { FPreparedPages.clear(); }
 
-    // Measures text while preparing; the Qt fonts of the renderers unless one is set here.
+    // Measures text while preparing: this one when set, else the registered painter's, else fixed
+    // metrics (see TfrxFixedMeasurer).
     void SetMeasurer(ITextMeasurer* measurer) { FMeasurer = measurer; }
     ITextMeasurer* Measurer();
 
@@ -116,4 +118,5 @@ private:
     TfrxPreparedPages FPreparedPages;
     ITextMeasurer* FMeasurer = nullptr;
     std::unique_ptr<ITextMeasurer> FOwnMeasurer;
+    IReportPainter* FOwnMeasurerPainter = nullptr;
 };

@@ -62,6 +62,7 @@ bool TOpenDialog::Execute()
     request.InitialDir = FInitialDir.isEmpty() ? DefaultDialogDir() : FInitialDir;
     request.DefaultExt = FDefaultExt;
     request.FileName = FFileName;
+    request.OverwritePrompt = FOverwritePrompt;
     if (!WidgetSet()->ExecuteFileDialog(request))
         return false;
     FFileName = request.FileName;

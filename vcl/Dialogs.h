@@ -39,6 +39,9 @@ public:
     void SetDefaultExt(const String& ext) { FDefaultExt = ext; }
     const String& Title() const { return FTitle; }
     void SetTitle(const String& title) { FTitle = title; }
+    // A save dialog asks before it replaces a file unless told not to.
+    bool OverwritePrompt() const { return FOverwritePrompt; }
+    void SetOverwritePrompt(bool value) { FOverwritePrompt = value; }
 
     // True when the user chose a file; FileName holds it then.
     bool Execute() override;
@@ -53,6 +56,7 @@ private:
     String FInitialDir;
     String FDefaultExt;
     String FTitle;
+    bool FOverwritePrompt = true;
 };
 
 class TSaveDialog : public TOpenDialog {

@@ -85,7 +85,8 @@ TModalResult THeadlessWidgetSet::MessageBox(const TMessageBoxRequest& request)
 
 bool THeadlessWidgetSet::ExecuteFileDialog(TFileDialogRequest& request)
 {
-    FFileDialogs.push_back({request.Save, request.Title, request.Filter, request.FileName, request.InitialDir});
+    FFileDialogs.push_back(
+        {request.Save, request.Title, request.Filter, request.FileName, request.InitialDir, request.OverwritePrompt});
     if (FFileAnswers.empty())
         return false;
     const std::optional<String> answer = FFileAnswers.front();

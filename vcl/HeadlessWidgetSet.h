@@ -24,6 +24,7 @@ struct TFileDialogRecord {
     String Filter;
     String FileName;
     String InitialDir;
+    bool OverwritePrompt = true;
 };
 
 class THeadlessWidgetSet : public TWidgetSet {

@@ -62,6 +62,7 @@ struct TFileDialogRequest {
     String InitialDir;
     String DefaultExt;
     String FileName;  // in: proposed; out: chosen
+    bool OverwritePrompt = true;  // a save dialog asks before it replaces a file
 };
 
 class TWidgetSet {

@@ -2,10 +2,12 @@
 
 #include "appserver/GnLexarServer.h"
 #include "lookup/DLLUFORM.h"
+#include "report/qt/QtReport.h"
 #include "vcl/Application.h"
 #include "vcl/Buttons.h"
 #include "vcl/WidgetSet.h"
 
+#include <QGuiApplication>
 #include <sqlite3.h>
 
 TBaseArchivo::TBaseArchivo()
@@ -43,6 +45,16 @@ String TBaseArchivo::Texto(const String& sql)
         ADD_FAILURE() << sql.toStdString() << ": " << sqlite3_errmsg(FDb);
     sqlite3_finalize(stmt);
     return out;
+}
+
+void RegisterTest::SetUpTestSuite()
+{
+    static int argc = 1;
+    static char name[] = "register_tests";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    (void)app;
+    UseQtReport();
 }
 
 void RegisterTest::SetUp()

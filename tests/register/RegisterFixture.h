@@ -37,6 +37,8 @@ private:
 
 class RegisterTest : public ::testing::Test {
 protected:
+    // The report is painted with Qt, as the host sets it up; the windows stay headless.
+    static void SetUpTestSuite();
     void SetUp() override;
     void TearDown() override;
 

@@ -10,7 +10,6 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <QToolButton>
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -18,6 +17,16 @@
 #include <QTemporaryDir>
 
 namespace {
+// Acts inside every preview shown, as a modal driver does inside any modal form.
+void InPreviews(THeadlessWidgetSet& headless, std::function<void(TfrxPreviewForm&)> action)
+{
+    headless.SetModalDriver([action](TCustomForm& form) {
+        auto* preview = dynamic_cast<TfrxPreviewForm*>(&form);
+        ASSERT_NE(preview, nullptr) << form.Name().toStdString();
+        action(*preview);
+    });
+}
+
 bool PageShows(const TfrxPreparedPage& page, const String& text)
 {
     for (const TfrxPageItem& item : page.Items)
@@ -30,14 +39,18 @@ TEST_F(RegisterTest, ThePreviewShowsTheNormsOfTheCurrentQuery)
 {
     Abrir();
     int shown = 0;
-    TfrxPreviewForm::OnShow = [&](TfrxPreviewForm& preview) {
+    const size_t before = Headless().ModalForms().size();
+    InPreviews(Headless(), [&](TfrxPreviewForm& preview) {
         ++shown;
-        preview.close();
-    };
+        preview.Close();
+    });
     FrmGnLexar->spbPreview->UserClick();
     FrmGnLexar->Imprimir1->UserClick();
-    TfrxPreviewForm::OnShow = nullptr;
+    Headless().SetModalDriver(nullptr);
     EXPECT_EQ(shown, 2);
+    // The headless back-end records each preview as the modal form it is.
+    const std::vector<String> modal(Headless().ModalForms().begin() + long(before), Headless().ModalForms().end());
+    EXPECT_EQ(modal, (std::vector<String> {QStringLiteral("frxPreviewForm"), QStringLiteral("frxPreviewForm")}));
     const TfrxPreparedPages& pages = DtmGnLexar->frxRGnLexar->PreparedPages();
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_TRUE(PageShows(pages[0], QStringLiteral("Yelvan: YGnLexar")));
@@ -51,9 +64,9 @@ TEST_F(RegisterTest, TheReportFollowsTheCompanyAndTheSearch)
 {
     Abrir();
     FrmGnLexar->cmbEmpresa->UserSelect(FrmGnLexar->cmbEmpresa->Codigos()->IndexOf(QStringLiteral("2")));
-    TfrxPreviewForm::OnShow = [](TfrxPreviewForm& preview) { preview.close(); };
+    InPreviews(Headless(), [](TfrxPreviewForm& preview) { preview.Close(); });
     FrmGnLexar->spbPreview->UserClick();
-    TfrxPreviewForm::OnShow = nullptr;
+    Headless().SetModalDriver(nullptr);
     const TfrxPreparedPages& pages = DtmGnLexar->frxRGnLexar->PreparedPages();
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_TRUE(PageShows(pages[0], QStringLiteral("Comercializadora Andina Ltda.")));
@@ -74,12 +87,12 @@ TEST_F(RegisterTest, APastedObservationLongerThanAPageReachesThePdfWhole)
 
     QTemporaryDir dir;
     const String file = dir.filePath(QStringLiteral("normas.pdf"));
-    TfrxPreviewForm::OnShow = [&](TfrxPreviewForm& preview) {
+    InPreviews(Headless(), [&](TfrxPreviewForm& preview) {
         preview.ExportToPdf(file);
-        preview.close();
-    };
+        preview.Close();
+    });
     FrmGnLexar->spbPreview->UserClick();
-    TfrxPreviewForm::OnShow = nullptr;
+    Headless().SetModalDriver(nullptr);
     const auto pages = static_cast<int>(DtmGnLexar->frxRGnLexar->PreparedPages().size());
     EXPECT_GT(pages, 2);
 
@@ -141,12 +154,12 @@ TEST_F(RegisterTest, PrintingGoesToThePrinterChosenInThePageSetUp)
 
     // The preview's print button goes to the same printer.
     QFile::remove(file);
-    TfrxPreviewForm::OnShow = [](TfrxPreviewForm& preview) {
-        preview.findChild<QToolButton*>(QStringLiteral("btnPrint"))->click();
-        preview.close();
-    };
+    InPreviews(Headless(), [](TfrxPreviewForm& preview) {
+        preview.btnPrint->UserClick();
+        preview.Close();
+    });
     FrmGnLexar->spbPreview->UserClick();
-    TfrxPreviewForm::OnShow = nullptr;
+    Headless().SetModalDriver(nullptr);
     EXPECT_TRUE(QFile::exists(file));
 }
 

@@ -3,6 +3,7 @@
 // back-end, with the main form shown; closes it after each test.
 #include "CGnLexar/CGnLexar.h"
 #include "register/UGnLexar.h"
+#include "report/qt/QtReport.h"
 #include "vcl/qt/QtBackend.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@ protected:
         static char name[] = "window_tests";
         static char* argv[] = {name, nullptr};
         UseQtWidgetSet(argc, argv);
+        UseQtReport();
     }
     void SetUp() override
     {

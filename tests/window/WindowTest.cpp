@@ -8,7 +8,11 @@
 #include "register/DGnLexar.h"
 #include "register/UGnLexar.h"
 #include "report/PDFExport.h"
+#include "report/PreviewForm.h"
+#include "report/PreviewPage.h"
 #include "report/Report.h"
+#include "report/qt/QtPreviewPagePeer.h"
+#include "report/qt/QtReport.h"
 #include "suite/comp/Usclientdataset.h"
 #include "suite/comp/Uynavegador.h"
 #include "suite/comp/Yncmcod.h"
@@ -319,5 +323,35 @@ TEST_F(WindowTest, PrintingGoesToThePdfPrinterChosenInThePageSetUp)
     QFile pdf(file);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5).startsWith("%PDF-"));
+}
+}  // namespace
+
+namespace {
+// The preview button opens the report's preview as a window of its own, its page painted.
+TEST_F(WindowTest, ThePreviewButtonShowsTheNormsPaintedOnTheirPage)
+{
+    bool painted = false;
+    QString title;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        TfrxPreviewForm* preview = nullptr;
+        for (int i = 0; i < Screen->FormCount() && !preview; ++i)
+            if (auto* form = dynamic_cast<TfrxPreviewForm*>(Screen->Forms(i)); form && form->Visible())
+                preview = form;
+        QWidget* window = preview ? QtWidgetOf(preview) : nullptr;
+        if (!window || !window->isVisible())
+            return;
+        poll.stop();
+        title = window->windowTitle();
+        auto* page = dynamic_cast<TQtPreviewPageWidget*>(QtWidgetOf(preview->PageView));
+        painted = page && !page->Image().isNull() && page->Image().pixelColor(5, 5) == QColor(Qt::white);
+        QTest::mouseClick(QtWidgetOf(preview->btnClose), Qt::LeftButton);
+    });
+    poll.start();
+    QTest::mouseClick(QtWidgetOf(FrmGnLexar->spbPreview), Qt::LeftButton);
+    EXPECT_EQ(title, "Vista previa - Generales - Leyario");
+    EXPECT_TRUE(painted);
+    EXPECT_EQ(DtmGnLexar->frxRGnLexar->PreparedPages().size(), 1u);
 }
 }  // namespace

@@ -124,7 +124,9 @@ QStringList QtNameFilters(const String& filter)
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
         patterns.replace(u';', u' ');
-        filters << parts[i] + QStringLiteral(" (") + patterns.simplified() + u')';
+        const QString shown = QStringLiteral("(") + patterns.simplified() + u')';
+        // "Archivo PDF (*.pdf)|*.pdf" names its patterns already.
+        filters << (parts[i].endsWith(shown) ? parts[i] : parts[i] + u' ' + shown);
     }
     return filters;
 }
@@ -135,6 +137,7 @@ bool ExecuteQtFileDialog(TFileDialogRequest& request)
     QFileDialog dialog(reactivate.Window(), request.Title);
     dialog.setAcceptMode(request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.OverwritePrompt);
     const QStringList filters = QtNameFilters(request.Filter);
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);

@@ -15,8 +15,29 @@
 #include "vcl/qt/QtGridPeer.h"
 #include "vcl/qt/QtPagePeer.h"
 
+#include <algorithm>
+#include <vector>
+
+namespace {
+std::vector<TQtPeerMaker>& Makers()
+{
+    static std::vector<TQtPeerMaker> makers;
+    return makers;
+}
+}  // namespace
+
+void RegisterQtPeerMaker(TQtPeerMaker maker)
+{
+    std::vector<TQtPeerMaker>& makers = Makers();
+    if (maker && std::find(makers.begin(), makers.end(), maker) == makers.end())
+        makers.push_back(maker);
+}
+
 TQtPeer* CreateQtPeer(TControl* control, QWidget* parent)
 {
+    for (auto it = Makers().rbegin(); it != Makers().rend(); ++it)
+        if (TQtPeer* peer = (*it)(control, parent))
+            return peer;
     if (auto* c = dynamic_cast<TCustomForm*>(control))
         return new TQtFormPeer(c, parent);
     if (auto* c = dynamic_cast<TTabSheet*>(control))

@@ -1,6 +1,6 @@
-#include "report/PagePainter.h"
+#include "report/qt/PagePainter.h"
 
-#include "report/QtMeasurer.h"
+#include "report/qt/QtMeasurer.h"
 
 #include <QImage>
 #include <QPagedPaintDevice>

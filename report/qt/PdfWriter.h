@@ -1,14 +1,7 @@
 #pragma once
 // Writes prepared pages to a PDF file, one page per sheet at each page's paper size, with the
 // document's title, author and subject in its information dictionary and its XMP metadata.
-#include "report/PreparedPages.h"
-
-struct TfrxPdfInfo {
-    String Title;
-    String Author;
-    String Subject;
-    String Creator;
-};
+#include "report/ReportPainter.h"
 
 // Raises Exception when the file cannot be written.
 void WritePdf(const TfrxPreparedPages& pages, const TfrxPdfInfo& info, const String& fileName);

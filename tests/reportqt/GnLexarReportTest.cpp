@@ -1,11 +1,16 @@
 #include "GnLexarTestData.h"
+#include "QtReportFixture.h"
 #include "ReportTestSupport.h"
 #include "report/Bands.h"
 #include "report/ReportPage.h"
 
 namespace {
 
-using GnLexarReportTest = GnLexarReportFixture;
+// Laid out with the fonts it is painted with.
+class GnLexarReportTest : public GnLexarReportFixture {
+protected:
+    static void SetUpTestSuite() { UseQtForReports(); }
+};
 
 QStringList AllTexts(const TfrxPreparedPage& page)
 {

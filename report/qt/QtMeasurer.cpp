@@ -1,6 +1,4 @@
-#include "report/QtMeasurer.h"
-
-#include "report/GuiApp.h"
+#include "report/qt/QtMeasurer.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -23,7 +21,6 @@ QFont ReportQFont(const TfrxFont& font)
 
 TfrxQtMeasurer::TfrxQtMeasurer()
 {
-    EnsureGuiApplication();
     FDevice = QImage(1, 1, QImage::Format_ARGB32);
     const int dotsPerMeter = static_cast<int>(MeasureDpi / 0.0254 + 0.5);
     FDevice.setDotsPerMeterX(dotsPerMeter);

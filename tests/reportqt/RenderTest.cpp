@@ -1,12 +1,12 @@
 #include "GnLexarTestData.h"
+#include "QtReportFixture.h"
 #include "ReportTestSupport.h"
+#include "report/FixedMeasurer.h"
 #include "report/PDFExport.h"
-#include "report/PagePainter.h"
-#include "report/PreviewForm.h"
-#include "report/PrinterOutput.h"
-#include "report/QtMeasurer.h"
+#include "report/qt/PagePainter.h"
+#include "report/qt/PrinterOutput.h"
+#include "report/qt/QtMeasurer.h"
 
-#include <QApplication>
 #include <QBuffer>
 #include <QFontInfo>
 #include <QImage>
@@ -17,7 +17,6 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QToolButton>
 #include <functional>
 
 namespace {
@@ -45,26 +44,12 @@ QByteArray Png(const QColor& color, int width, int height)
     return bytes;
 }
 
-class RenderTest : public GnLexarReportFixture {
-protected:
-    void SetUp() override
-    {
-        GnLexarReportFixture::SetUp();
-        ASSERT_TRUE(dir.isValid());
-        for (int i = 1; i <= 40; ++i)
-            Add(Simple(i));
-        BuildGnLexarPdfExport(&report, &pdf);
-    }
-
-    String File(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
-
-    QTemporaryDir dir;
-    TfrxPDFExport pdf{&owner};
-};
+using RenderTest = PaintedReportFixture;
 
 TEST(FontTest, ArialResolvesToLiberationSans)
 {
-    TfrxQtMeasurer measurer;  // makes the GUI application
+    UseQtForReports();
+    TfrxQtMeasurer measurer;
     EXPECT_EQ(QFontInfo(ReportQFont(TfrxFont())).family(), "Liberation Sans");
     TfrxFont bold;
     bold.Bold = true;
@@ -72,6 +57,34 @@ TEST(FontTest, ArialResolvesToLiberationSans)
     EXPECT_GT(measurer.TextWidth(bold, word), measurer.TextWidth(TfrxFont(), word));
     // 13 px Arial: the line is a little more than its 3.44 mm em.
     EXPECT_NEAR(measurer.LineHeight(TfrxFont()), 13 / 96.0 * 25.4 * 1.15, 0.05);
+}
+
+// Where nothing paints, a report is measured with the widths and line metrics of the same font.
+TEST(FontTest, TheFixedMetricsAreThoseOfTheQtFont)
+{
+    UseQtForReports();
+    TfrxQtMeasurer qt;
+    TfrxFixedMeasurer fixed;
+    for (const bool bold : {false, true}) {
+        TfrxFont font;
+        font.Height = 11;
+        font.Bold = bold;
+        for (const char* text : {"Generales - Leyario", "Clasificación", "Nro. Registros: ", "Compañía de Prueba S.A.",
+                                 "1 - Ley", "NIT: 900123456", "Usuario: ADMIN", "WWW iii 0123456789", "¿Qué?"}) {
+            const String s = QString::fromUtf8(text);
+            // Qt sizes the font to whole device pixels and kerns; nothing else may differ.
+            EXPECT_NEAR(fixed.TextWidth(font, s), qt.TextWidth(font, s), qt.TextWidth(font, s) * 0.02)
+                << text << (bold ? " bold" : "");
+        }
+        EXPECT_NEAR(fixed.LineHeight(font), qt.LineHeight(font), qt.LineHeight(font) * 0.005);
+        EXPECT_NEAR(fixed.Ascent(font), qt.Ascent(font), qt.Ascent(font) * 0.005);
+    }
+    const QByteArray png = Png(Qt::red, 50, 20);
+    double qw = 0, qh = 0, fw = 0, fh = 0;
+    ASSERT_TRUE(qt.PictureSize(png, qw, qh));
+    ASSERT_TRUE(fixed.PictureSize(png, fw, fh));
+    EXPECT_DOUBLE_EQ(fw, qw);
+    EXPECT_DOUBLE_EQ(fh, qh);
 }
 
 TEST_F(RenderTest, ThePdfHasTheLetterLandscapePagesMetadataAndTexts)
@@ -127,37 +140,6 @@ TEST_F(RenderTest, PrintingWithoutAPrinterRaisesAndAPrinterGetsEveryPage)
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+792 x 612 pts"))));
 }
 
-TEST_F(RenderTest, ThePreviewPagesZoomsExportsAndCloses)
-{
-    int shown = 0;
-    TfrxPreviewForm::OnShow = [&](TfrxPreviewForm& preview) {
-        ++shown;
-        EXPECT_TRUE(preview.isModal());
-        EXPECT_EQ(preview.PageCount(), static_cast<int>(report.PreparedPages().size()));
-        EXPECT_EQ(preview.PageNo(), 1);
-        const QSize at100 = preview.PageImage().size();
-        EXPECT_NEAR(at100.width(), 279.4 / 25.4 * 96, 1);
-        EXPECT_NEAR(at100.height(), 215.9 / 25.4 * 96, 1);
-        preview.findChild<QToolButton*>(QStringLiteral("btnNext"))->click();
-        EXPECT_EQ(preview.PageNo(), 2);
-        preview.Last();
-        EXPECT_EQ(preview.PageNo(), preview.PageCount());
-        preview.Next();
-        EXPECT_EQ(preview.PageNo(), preview.PageCount());
-        preview.findChild<QToolButton*>(QStringLiteral("btnZoomIn"))->click();
-        EXPECT_NEAR(preview.PageImage().width(), at100.width() * 1.25, 1);
-        preview.ExportToPdf(File("vista.pdf"));
-        preview.findChild<QToolButton*>(QStringLiteral("btnClose"))->click();
-    };
-    report.ShowReport(true);
-    TfrxPreviewForm::OnShow = nullptr;
-    EXPECT_EQ(shown, 1);
-    EXPECT_TRUE(QFile::exists(File("vista.pdf")));
-    EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty() ||
-                std::none_of(QApplication::topLevelWidgets().begin(), QApplication::topLevelWidgets().end(),
-                             [](QWidget* w) { return w->isVisible(); }));
-}
-
 // A norm whose observation is taller than a page, between ordinary ones: what the PDF export of
 // the preview, the export filter and the printer put on paper holds every value of every row.
 TEST_F(RenderTest, AnObservationLongerThanAPageReachesEveryOutputWhole)
@@ -177,12 +159,8 @@ TEST_F(RenderTest, AnObservationLongerThanAPageReachesEveryOutputWhole)
 
     const std::pair<const char*, std::function<void(const String&)>> outputs[] = {
         {"preview", [&](const String& file) {
-             TfrxPreviewForm::OnShow = [&](TfrxPreviewForm& preview) {
-                 preview.ExportToPdf(file);
-                 preview.close();
-             };
+             InPreview([&](TfrxPreviewForm& preview) { preview.ExportToPdf(file); });
              report.ShowPreparedReport();
-             TfrxPreviewForm::OnShow = nullptr;
          }},
         {"export", [&](const String& file) {
              pdf.SetFileName(file);

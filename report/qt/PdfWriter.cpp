@@ -1,7 +1,6 @@
-#include "report/PdfWriter.h"
+#include "report/qt/PdfWriter.h"
 
-#include "report/GuiApp.h"
-#include "report/PagePainter.h"
+#include "report/qt/PagePainter.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -82,7 +81,6 @@ QByteArray WithInfo(QByteArray pdf, const TfrxPdfInfo& info)
 
 QByteArray PdfBytes(const TfrxPreparedPages& pages, const TfrxPdfInfo& info)
 {
-    EnsureGuiApplication();
     QByteArray bytes;
     {
         QBuffer buffer(&bytes);
