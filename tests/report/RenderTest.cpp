@@ -1,5 +1,5 @@
-#include "GnLexarTestData.h"
-#include "ReportTestSupport.h"
+#include "tests/register/GnLexarTestData.h"
+#include "tests/support/ReportTestSupport.h"
 #include "report/PDFExport.h"
 #include "report/PagePainter.h"
 #include "report/PreviewForm.h"

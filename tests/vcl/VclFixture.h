@@ -2,14 +2,10 @@
 // Shared by the component-model tests: the headless back-end starts each test empty.
 #include "vcl/Forms.h"
 #include "vcl/HeadlessWidgetSet.h"
+#include "tests/support/QStringPrinting.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 class VclTest : public ::testing::Test {
 protected:

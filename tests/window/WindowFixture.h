@@ -4,19 +4,14 @@
 #include "CGnLexar/CGnLexar.h"
 #include "register/UGnLexar.h"
 #include "vcl/qt/QtBackend.h"
+#include "tests/support/QtTestApplication.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
 
 class WindowTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "window_tests";
-        static char* argv[] = {name, nullptr};
-        UseQtWidgetSet(argc, argv);
-    }
+    static void SetUpTestSuite() { UseQtWidgetSetForTests("window_tests"); }
     void SetUp() override
     {
         ASSERT_NE(YOpLoadDllW(0, u"sqlite", u"", u":memory:", u"ADMIN", u"", u"1", u"", u"1.0;2026-12-27"), 0u);

@@ -6,17 +6,13 @@
 #include "suite/comp/Usdcomconnection.h"
 #include "vcl/Forms.h"
 #include "vcl/HeadlessWidgetSet.h"
+#include "tests/support/QStringPrinting.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 class SuiteCompTest : public ::testing::Test {
 protected:

@@ -1,5 +1,5 @@
 #include "GnLexarTestData.h"
-#include "ReportTestSupport.h"
+#include "tests/support/ReportTestSupport.h"
 #include "report/Bands.h"
 #include "report/ReportPage.h"
 
