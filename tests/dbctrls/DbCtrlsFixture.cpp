@@ -59,9 +59,3 @@ void DbCtrlsTest::Open(int rows)
     ds->Open();
     calcRuns = 0;
 }
-
-String DbCtrlsTest::LastMessage()
-{
-    const auto& messages = Headless().Messages();
-    return messages.empty() ? String() : messages.back().Text;
-}

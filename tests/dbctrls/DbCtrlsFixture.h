@@ -5,8 +5,8 @@
 #include "db/DataSource.h"
 #include "db/StdFields.h"
 #include "vcl/Forms.h"
-#include "vcl/HeadlessWidgetSet.h"
 #include "tests/support/FakeAppServer.h"
+#include "tests/support/HeadlessTest.h"
 #include "tests/support/QStringPrinting.h"
 
 #include <gtest/gtest.h>
@@ -17,15 +17,11 @@
 
 // Norms: ID (key), NOMBRE (text 10), FECHA, NOTAS (memo) and the calculated CALC ("NOMBRE#ID"), whose
 // computations are counted. Row i (1-based) has ID i and NOMBRE "Norma i".
-class DbCtrlsTest : public ::testing::Test {
+class DbCtrlsTest : public HeadlessTest {
 protected:
     void SetUp() override;
     void TearDown() override;
     void Open(int rows);
-
-    static THeadlessWidgetSet& Headless() { return *DefaultHeadlessWidgetSet(); }
-    // The last message box's text, "" when none was shown.
-    static String LastMessage();
 
     template <class T> T* Place(int left, int top, int width, int height)
     {

@@ -84,11 +84,6 @@ void RegisterTest::NuevaNormaCompleta()
     F("VIG_INIC")->SetAsDateTime(EncodeDate(2024, 3, 2));
 }
 
-THeadlessWidgetSet& RegisterTest::Headless() const
-{
-    return *dynamic_cast<THeadlessWidgetSet*>(WidgetSet());
-}
-
 void RegisterTest::ElegirEnLookup(TControl* boton, const char* columna, int valor)
 {
     Headless().SetModalDriver([&](TCustomForm& form) {

@@ -7,7 +7,7 @@
 #include "register/DGnLexar.h"
 #include "register/UGnLexar.h"
 #include "suite/comp/Usclientdataset.h"
-#include "vcl/HeadlessWidgetSet.h"
+#include "tests/support/HeadlessTest.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -35,7 +35,7 @@ private:
     sqlite3* FDb = nullptr;
 };
 
-class RegisterTest : public ::testing::Test {
+class RegisterTest : public HeadlessTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -48,7 +48,6 @@ protected:
     static String Error(const std::function<void()>& fn);
     // A new norm with every required field the user types filled in.
     void NuevaNormaCompleta();
-    THeadlessWidgetSet& Headless() const;
     // Presses a lookup button and, in its dialog, accepts the row whose column holds the value.
     void ElegirEnLookup(TControl* boton, const char* columna, int valor);
 };
