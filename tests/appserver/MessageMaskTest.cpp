@@ -1,5 +1,5 @@
 // The login's password is masked in database messages where it stands as itself, and nowhere else.
-#include "PgCluster.h"
+#include "tests/support/PgCluster.h"
 #include "appserver/GnLexarServer.h"
 #include "appserver/SqlValues.h"
 

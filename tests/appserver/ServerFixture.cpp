@@ -1,6 +1,6 @@
 #include "ServerFixture.h"
 
-#include "PgCluster.h"
+#include "tests/support/PgCluster.h"
 
 void ServerTest::SetUp()
 {

@@ -3,69 +3,10 @@
 #include "db/ClientDataSet.h"
 #include "db/DataSource.h"
 #include "db/StdFields.h"
+#include "tests/support/FakeAppServer.h"
+#include "tests/support/QStringPrinting.h"
 
 #include <gtest/gtest.h>
-
-#include <map>
-
-inline std::ostream& operator<<(std::ostream& os, const QString& s)
-{
-    return os << s.toStdString();
-}
-
-class TFakeAppServer : public IAppServer {
-public:
-    std::map<String, TDataPacket> Packets;
-    String LastProvider;
-    String LastCommandText;
-    TParamValues LastParams;
-    int Fetches = 0;
-    TDelta LastDelta;
-    std::function<TApplyResult(const TDelta&)> OnApply;
-
-    TDataPacket AS_GetRecords(const String& providerName, const TParamValues& params,
-                              const String& commandText) override
-    {
-        ++Fetches;
-        LastProvider = providerName;
-        LastParams = params;
-        LastCommandText = commandText;
-        auto it = Packets.find(providerName);
-        if (it == Packets.end())
-            throw EDatabaseError(QStringLiteral("Unknown provider ") + providerName);
-        return it->second;
-    }
-
-    TApplyResult AS_ApplyUpdates(const String& providerName, const TDelta& delta, int maxErrors) override
-    {
-        LastDelta = delta;
-        if (OnApply)
-            return OnApply(delta);
-        TApplyResult result;
-        for (const TDeltaRow& row : delta.Rows)
-            result.StoredRows.push_back(row.NewValues);
-        return result;
-    }
-
-    Variant Invoke(const String& methodName, std::vector<Variant>& args) override
-    {
-        throw EDatabaseError(QStringLiteral("Unknown method ") + methodName);
-    }
-};
-
-class TTestRemoteServer : public TCustomRemoteServer {
-public:
-    TTestRemoteServer(TComponent* owner, std::shared_ptr<IAppServer> server)
-        : TCustomRemoteServer(owner), FFake(std::move(server))
-    {
-    }
-
-protected:
-    std::shared_ptr<IAppServer> DoConnect() override { return FFake; }
-
-private:
-    std::shared_ptr<IAppServer> FFake;
-};
 
 inline TColumnDef Column(const char* name, TFieldType type, int size = 0, bool required = false)
 {
@@ -110,7 +51,7 @@ protected:
 
     TComponent owner{nullptr};
     std::shared_ptr<TFakeAppServer> server = std::make_shared<TFakeAppServer>();
-    TTestRemoteServer* remote = new TTestRemoteServer(&owner, server);
+    TFakeRemoteServer* remote = new TFakeRemoteServer(&owner, server);
     TClientDataSet* ds = new TClientDataSet(&owner);
     TIntegerField* id = new TIntegerField(&owner);
     TStringField* name = new TStringField(&owner);

@@ -26,7 +26,7 @@ protected:
 
     TComponent owner {nullptr};
     std::shared_ptr<TFakeAppServer> server = std::make_shared<TFakeAppServer>();
-    TTestRemoteServer* remote = new TTestRemoteServer(&owner, server);
+    TFakeRemoteServer* remote = new TFakeRemoteServer(&owner, server);
     TClientDataSet* ds = new TClientDataSet(&owner);
 };
 

@@ -6,7 +6,7 @@ void DbCtrlsTest::SetUp()
     form = new TForm(nullptr);
     form->SetName(QStringLiteral("FrmPrueba"));
     form->SetBounds(0, 0, 600, 400);
-    auto* remote = new TFakeRemote(form, server);
+    auto* remote = new TFakeRemoteServer(form, server);
     ds = new TClientDataSet(form);
     ds->SetProviderName(QStringLiteral("DtsNormas"));
     ds->SetRemoteServer(remote);
@@ -47,20 +47,15 @@ void DbCtrlsTest::Open(int rows)
     const auto column = [](const char* name, TFieldType type, int size, TProviderFlags flags) {
         return TColumnDef {QString::fromLatin1(name), type, size, false, flags};
     };
-    server->Packet.Columns = {column("ID", TFieldType::ftInteger, 0, pfInUpdate | pfInWhere | pfInKey),
-                              column("NOMBRE", TFieldType::ftString, 10, DefaultProviderFlags),
-                              column("FECHA", TFieldType::ftDateTime, 0, DefaultProviderFlags),
-                              column("NOTAS", TFieldType::ftMemo, 0, DefaultProviderFlags)};
-    server->Packet.Rows.clear();
+    TDataPacket& packet = server->Packets[QStringLiteral("DtsNormas")];
+    packet.Columns = {column("ID", TFieldType::ftInteger, 0, pfInUpdate | pfInWhere | pfInKey),
+        column("NOMBRE", TFieldType::ftString, 10, DefaultProviderFlags),
+        column("FECHA", TFieldType::ftDateTime, 0, DefaultProviderFlags),
+        column("NOTAS", TFieldType::ftMemo, 0, DefaultProviderFlags)};
+    packet.Rows.clear();
     for (int i = 1; i <= rows; ++i)
-        server->Packet.Rows.push_back(
+        packet.Rows.push_back(
             {Variant(int64_t(i)), Variant(QStringLiteral("Norma %1").arg(i)), Variant::Null(), Variant::Null()});
     ds->Open();
     calcRuns = 0;
-}
-
-String DbCtrlsTest::LastMessage()
-{
-    const auto& messages = Headless().Messages();
-    return messages.empty() ? String() : messages.back().Text;
 }

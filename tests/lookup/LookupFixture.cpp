@@ -29,11 +29,6 @@ void LookupTest::Abrir(const char16_t* empresa)
     };
 }
 
-THeadlessWidgetSet& LookupTest::Headless() const
-{
-    return *dynamic_cast<THeadlessWidgetSet*>(WidgetSet());
-}
-
 std::vector<String> LookupTest::Mensajes() const
 {
     std::vector<String> texts;

@@ -12,7 +12,7 @@
 #include "suite/comp/Yncmcod.h"
 #include "suite/comp/Ypfield.h"
 #include "vcl/Buttons.h"
-#include "vcl/HeadlessWidgetSet.h"
+#include "tests/support/HeadlessTest.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@
 #include <memory>
 #include <vector>
 
-class LookupTest : public ::testing::Test {
+class LookupTest : public HeadlessTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -28,7 +28,6 @@ protected:
     void Abrir(const char16_t* empresa = u"1");
     SClientDataSet* Lexar() const { return DtmGnLexar->QryGnLexar; }
     TField* F(const char* name) const { return Lexar()->FieldByName(QString::fromLatin1(name)); }
-    THeadlessWidgetSet& Headless() const;
     // The texts of the message boxes shown so far.
     std::vector<String> Mensajes() const;
 

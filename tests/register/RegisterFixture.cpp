@@ -47,14 +47,19 @@ String TBaseArchivo::Texto(const String& sql)
     return out;
 }
 
-void RegisterTest::SetUpTestSuite()
+void UseQtPaintersForTests()
 {
     static int argc = 1;
     static char name[] = "register_tests";
     static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
-    (void)app;
+    if (!QCoreApplication::instance())
+        new QGuiApplication(argc, argv);
     UseQtReport();
+}
+
+void RegisterTest::SetUpTestSuite()
+{
+    UseQtPaintersForTests();
 }
 
 void RegisterTest::SetUp()
@@ -94,11 +99,6 @@ void RegisterTest::NuevaNormaCompleta()
     F("CLA_TMAR")->SetAsInteger(1);
     F("FEC_MARC")->SetAsDateTime(EncodeDate(2024, 3, 1));
     F("VIG_INIC")->SetAsDateTime(EncodeDate(2024, 3, 2));
-}
-
-THeadlessWidgetSet& RegisterTest::Headless() const
-{
-    return *dynamic_cast<THeadlessWidgetSet*>(WidgetSet());
 }
 
 void RegisterTest::ElegirEnLookup(TControl* boton, const char* columna, int valor)

@@ -7,7 +7,7 @@
 #include "register/DGnLexar.h"
 #include "register/UGnLexar.h"
 #include "suite/comp/Usclientdataset.h"
-#include "vcl/HeadlessWidgetSet.h"
+#include "tests/support/HeadlessTest.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -16,6 +16,9 @@ struct sqlite3;
 
 // A database file of the test's own, made with the schema and the demo data, and a connection of
 // its own to it: what it reads is what is stored, not what the module holds.
+// Report measuring and painting with Qt, as the host sets them up; once per test program.
+void UseQtPaintersForTests();
+
 class TBaseArchivo {
 public:
     TBaseArchivo();
@@ -35,7 +38,7 @@ private:
     sqlite3* FDb = nullptr;
 };
 
-class RegisterTest : public ::testing::Test {
+class RegisterTest : public HeadlessTest {
 protected:
     // The report is painted with Qt, as the host sets it up; the windows stay headless.
     static void SetUpTestSuite();
@@ -50,7 +53,6 @@ protected:
     static String Error(const std::function<void()>& fn);
     // A new norm with every required field the user types filled in.
     void NuevaNormaCompleta();
-    THeadlessWidgetSet& Headless() const;
     // Presses a lookup button and, in its dialog, accepts the row whose column holds the value.
     void ElegirEnLookup(TControl* boton, const char* columna, int valor);
 };

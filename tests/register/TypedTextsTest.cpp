@@ -4,7 +4,7 @@
 // literal), which the module must not depend on.
 #include "RegisterFixture.h"
 
-#include "../appserver/PgCluster.h"
+#include "tests/support/PgCluster.h"
 #include "appserver/GnLexarServer.h"
 #include "db/DBCtrls.h"
 #include "suite/comp/Uynavegador.h"

@@ -1,4 +1,4 @@
-#include "ReportTestSupport.h"
+#include "tests/support/ReportTestSupport.h"
 #include "db/MemDataSet.h"
 #include "db/StdFields.h"
 #include "report/Bands.h"

@@ -1,4 +1,4 @@
-#include "ReportTestSupport.h"
+#include "tests/support/ReportTestSupport.h"
 #include "report/Bands.h"
 #include "report/Expression.h"
 #include "report/MemoView.h"

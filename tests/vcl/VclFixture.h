@@ -1,17 +1,13 @@
 #pragma once
 // Shared by the component-model tests: the headless back-end starts each test empty.
 #include "vcl/Forms.h"
-#include "vcl/HeadlessWidgetSet.h"
+#include "tests/support/HeadlessTest.h"
+#include "tests/support/QStringPrinting.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
-class VclTest : public ::testing::Test {
+class VclTest : public HeadlessTest {
 protected:
     void SetUp() override
     {
@@ -24,7 +20,6 @@ protected:
         Headless().Reset();
         Application->OnException = nullptr;
     }
-    static THeadlessWidgetSet& Headless() { return *DefaultHeadlessWidgetSet(); }
 };
 
 // Appends to a trace when it is destroyed.

@@ -5,6 +5,7 @@
 #include "register/UGnLexar.h"
 #include "report/qt/QtReport.h"
 #include "vcl/qt/QtBackend.h"
+#include "tests/support/QtTestApplication.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -13,10 +14,7 @@ class WindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        static int argc = 1;
-        static char name[] = "window_tests";
-        static char* argv[] = {name, nullptr};
-        UseQtWidgetSet(argc, argv);
+        UseQtWidgetSetForTests("window_tests");
         UseQtReport();
     }
     void SetUp() override

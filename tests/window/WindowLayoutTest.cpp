@@ -16,7 +16,7 @@
 #include "suite/comp/Ynfecha.h"
 #include "suite/comp/Ynotas.h"
 #include "suite/comp/Ypfield.h"
-#include "tests/vclqt/IndicatorMark.h"
+#include "tests/vcl/qt/IndicatorMark.h"
 #include "vcl/Buttons.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/Forms.h"

@@ -44,9 +44,9 @@ TEST_F(InfoAyudaTest, AClickOnALabelShowsItsKeys)
     FAyuda->AsignarEventosMouseDown(FLabels, VarArrayOf({Variant("ayuda/tmarc.htm")}));
     FAyuda->CrearLlavesInformacion(QStringLiteral("cod_tmar"), QStringLiteral("CLA_TMAR"), FLabels[1]);
     FLabels[0]->UserMouseDown(mbLeft, {}, 2, 2);
-    EXPECT_EQ(UltimoMensaje(), QStringLiteral("Tipo\rAyuda: ayuda/tmarc.htm"));
+    EXPECT_EQ(LastMessage(), QStringLiteral("Tipo\rAyuda: ayuda/tmarc.htm"));
     FLabels[1]->UserMouseDown(mbLeft, {}, 2, 2);
-    EXPECT_EQ(UltimoMensaje(), QStringLiteral("Clasificación\rAyuda: (sin ayuda)\rCampo: CLA_TMAR (cod_tmar)"));
+    EXPECT_EQ(LastMessage(), QStringLiteral("Clasificación\rAyuda: (sin ayuda)\rCampo: CLA_TMAR (cod_tmar)"));
     ASSERT_EQ(Headless().Messages().size(), 2u);
 }
 

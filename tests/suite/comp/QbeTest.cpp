@@ -131,7 +131,7 @@ TEST_F(QbeTest, AValueThatIsNoNumberOrDateIsRefusedAndNothingRuns)
         SCOPED_TRACE(valor);
         Headless().ClearMessages();
         Consultar({{campo, QString::fromLatin1(valor)}});
-        EXPECT_TRUE(UltimoMensaje().contains(QString::fromLatin1(valor))) << UltimoMensaje().toStdString();
+        EXPECT_TRUE(LastMessage().contains(QString::fromLatin1(valor))) << LastMessage().toStdString();
         EXPECT_EQ(FTraza, String());
         EXPECT_EQ(FDs->CommandText(), Base);
     }

@@ -1,6 +1,6 @@
 #include "GnLexarTestData.h"
-#include "QtReportFixture.h"
-#include "ReportTestSupport.h"
+#include "RegisterFixture.h"
+#include "tests/support/ReportTestSupport.h"
 #include "report/Bands.h"
 #include "report/ReportPage.h"
 
@@ -9,7 +9,7 @@ namespace {
 // Laid out with the fonts it is painted with.
 class GnLexarReportTest : public GnLexarReportFixture {
 protected:
-    static void SetUpTestSuite() { UseQtForReports(); }
+    static void SetUpTestSuite() { UseQtPaintersForTests(); }
 };
 
 QStringList AllTexts(const TfrxPreparedPage& page)

@@ -1,5 +1,5 @@
 // The host program as a user starts it: how the password reaches it, and that it never shows.
-#include "../appserver/PgCluster.h"
+#include "tests/support/PgCluster.h"
 
 #include <gtest/gtest.h>
 

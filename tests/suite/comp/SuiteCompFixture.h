@@ -5,7 +5,8 @@
 #include "suite/comp/Usclientdataset.h"
 #include "suite/comp/Usdcomconnection.h"
 #include "vcl/Forms.h"
-#include "vcl/HeadlessWidgetSet.h"
+#include "tests/support/HeadlessTest.h"
+#include "tests/support/QStringPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -13,19 +14,11 @@
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
-class SuiteCompTest : public ::testing::Test {
+class SuiteCompTest : public HeadlessTest {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    static THeadlessWidgetSet& Headless() { return *DefaultHeadlessWidgetSet(); }
-    // The last message box's text, "" when none was shown.
-    static String UltimoMensaje();
     // A client dataset of FForma on a provider of the test server.
     SClientDataSet* Dataset(const String& provider, const String& commandText = String());
     // Rows of a statement, read through the server's scratch provider.

@@ -8,6 +8,8 @@
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/qt/QtBackend.h"
+#include "tests/support/QStringPrinting.h"
+#include "tests/support/QtTestApplication.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -18,22 +20,9 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 class QtVclTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "vclqt_tests";
-        static char* argv[] = {name, nullptr};
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        UseQtWidgetSet(argc, argv);
-    }
+    static void SetUpTestSuite() { UseQtWidgetSetForTests("vclqt_tests"); }
     void TearDown() override
     {
         for (auto it = FForms.rbegin(); it != FForms.rend(); ++it)

@@ -1,4 +1,4 @@
-#include "PgCluster.h"
+#include "tests/support/PgCluster.h"
 
 #include <gtest/gtest.h>
 #include <libpq-fe.h>

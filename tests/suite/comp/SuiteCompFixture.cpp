@@ -36,12 +36,6 @@ void SuiteCompTest::TearDown()
     Headless().Reset();
 }
 
-String SuiteCompTest::UltimoMensaje()
-{
-    const auto& m = Headless().Messages();
-    return m.empty() ? String() : m.back().Text;
-}
-
 SClientDataSet* SuiteCompTest::Dataset(const String& provider, const String& commandText)
 {
     auto* ds = new SClientDataSet(FForma);

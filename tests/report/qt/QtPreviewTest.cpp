@@ -1,7 +1,7 @@
 // The preview on the Qt back-end, driven through its widgets as a person does.
-#include "GnLexarTestData.h"
+#include "tests/register/GnLexarTestData.h"
 #include "QtReportFixture.h"
-#include "ReportTestSupport.h"
+#include "tests/support/ReportTestSupport.h"
 #include "report/PDFExport.h"
 #include "report/PreviewPage.h"
 #include "report/qt/QtPreviewPagePeer.h"

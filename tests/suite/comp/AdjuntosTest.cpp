@@ -135,7 +135,7 @@ TEST_F(AdjuntosTest, ARecordBeingEditedGetsNoFiles)
     FRegistro->Edit();
     Headless().SetModalDriver([](TCustomForm&) { ADD_FAILURE() << "no form expected"; });
     FBoton->Click();
-    EXPECT_TRUE(UltimoMensaje().contains(QStringLiteral("Guarde o cancele")));
+    EXPECT_TRUE(LastMessage().contains(QStringLiteral("Guarde o cancele")));
     EXPECT_TRUE(FRegistro->FieldByName(QStringLiteral("ADJ_GUID"))->IsNull());
 }
 
