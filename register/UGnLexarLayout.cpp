@@ -1,7 +1,7 @@
 // The norm form's stored layout: its own components and what it changes in the base form's.
 #include "register/UGnLexar.h"
 
-#include "db/DBCtrls.h"
+#include "dbctrls/DBCtrls.h"
 #include "db/DataSource.h"
 #include "register/DGnLexar.h"
 #include "suite/comp/Uadjbutton.h"

@@ -3,7 +3,7 @@
 // under their user names, its variables and value event, and the pages of its last run.
 #include "report/PreparedPages.h"
 #include "report/Variables.h"
-#include "vcl/Component.h"
+#include "rtl/Component.h"
 
 #include <functional>
 #include <memory>

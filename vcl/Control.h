@@ -1,6 +1,6 @@
 #pragma once
 // TControl: a component with a place on a parent, a look and the mouse events.
-#include "vcl/Component.h"
+#include "rtl/Component.h"
 #include "vcl/Graphics.h"
 #include "vcl/UITypes.h"
 #include "vcl/WidgetSet.h"

@@ -2,6 +2,7 @@
 // Shared by the component-model tests: the headless back-end starts each test empty.
 #include "vcl/Forms.h"
 #include "vcl/HeadlessWidgetSet.h"
+#include "tests/support/TracedComponent.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
@@ -25,17 +26,4 @@ protected:
         Application->OnException = nullptr;
     }
     static THeadlessWidgetSet& Headless() { return *DefaultHeadlessWidgetSet(); }
-};
-
-// Appends to a trace when it is destroyed.
-class TTracedComponent : public TComponent {
-public:
-    TTracedComponent(TComponent* owner, const char* name, QString& trace) : TComponent(owner), FTrace(trace)
-    {
-        SetName(QString::fromLatin1(name));
-    }
-    ~TTracedComponent() override { FTrace += Name() + u';'; }
-
-private:
-    QString& FTrace;
 };

@@ -1,6 +1,9 @@
-#include "VclFixture.h"
+#include "rtl/Component.h"
+#include "tests/support/TracedComponent.h"
 
-TEST_F(VclTest, OwnerFreesWhatItOwnsLastCreatedFirst)
+#include <gtest/gtest.h>
+
+TEST(ComponentTest, OwnerFreesWhatItOwnsLastCreatedFirst)
 {
     QString trace;
     auto* owner = new TTracedComponent(nullptr, "Owner", trace);
@@ -13,7 +16,7 @@ TEST_F(VclTest, OwnerFreesWhatItOwnsLastCreatedFirst)
     EXPECT_EQ(trace, "Owner;C;B;B1;A;");
 }
 
-TEST_F(VclTest, ComponentFreedAloneLeavesItsOwner)
+TEST(ComponentTest, ComponentFreedAloneLeavesItsOwner)
 {
     QString trace;
     TTracedComponent owner(nullptr, "Owner", trace);
@@ -27,7 +30,7 @@ TEST_F(VclTest, ComponentFreedAloneLeavesItsOwner)
     EXPECT_EQ(trace, "A;");
 }
 
-TEST_F(VclTest, FreeNotificationClearsAReference)
+TEST(ComponentTest, FreeNotificationClearsAReference)
 {
     class THolder : public TComponent {
     public:
@@ -49,7 +52,7 @@ TEST_F(VclTest, FreeNotificationClearsAReference)
     EXPECT_EQ(holder.Held, nullptr);
 }
 
-TEST_F(VclTest, SiblingNamesAreUnique)
+TEST(ComponentTest, SiblingNamesAreUnique)
 {
     TComponent owner(nullptr);
     auto* a = new TComponent(&owner);
