@@ -61,3 +61,82 @@ TEST(ComponentTest, SiblingNamesAreUnique)
     EXPECT_THROW(b->SetName("EDIT1"), EComponentError);
     EXPECT_EQ(b->Name(), "");
 }
+
+namespace {
+// Holds two references and records, for each Notification, what they held at that moment.
+class TReferenceHolder : public TComponent {
+public:
+    explicit TReferenceHolder(QString& trace)
+        : TComponent(nullptr)
+        , FTrace(trace)
+    {
+    }
+    TComponentReference<TComponent> First {this, [this] { FTrace += QStringLiteral("First released;"); }};
+    TComponentReference<TComponent> Second {this};
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override
+    {
+        FTrace += QStringLiteral("Notification %1 first=%2 second=%3;")
+                      .arg(AComponent->Name(), First ? First->Name() : QStringLiteral("-"),
+                          Second ? Second->Name() : QStringLiteral("-"));
+    }
+
+private:
+    QString& FTrace;
+};
+}  // namespace
+
+TEST(ComponentReferenceTest, IsClearedWhenItsComponentGoesBeforeTheHolderIsTold)
+{
+    QString trace;
+    TReferenceHolder holder(trace);
+    auto* a = new TTracedComponent(nullptr, "A", trace);
+    auto* b = new TTracedComponent(nullptr, "B", trace);
+    holder.First = a;
+    holder.Second = b;
+    delete a;
+    EXPECT_EQ(holder.First.Get(), nullptr);
+    EXPECT_EQ(holder.Second.Get(), b);
+    EXPECT_EQ(trace, "A;First released;Notification A first=- second=B;");
+    delete b;
+    EXPECT_EQ(holder.Second.Get(), nullptr);
+}
+
+TEST(ComponentReferenceTest, AFormerComponentNoLongerReachesTheHolder)
+{
+    QString trace;
+    TReferenceHolder holder(trace);
+    auto* a = new TTracedComponent(nullptr, "A", trace);
+    TTracedComponent b(nullptr, "B", trace);
+    holder.First = a;
+    holder.First = &b;
+    delete a;
+    EXPECT_EQ(holder.First.Get(), &b);
+    EXPECT_EQ(trace, "A;");
+}
+
+TEST(ComponentReferenceTest, AnotherReferenceToTheSameComponentStaysWatched)
+{
+    QString trace;
+    TReferenceHolder holder(trace);
+    auto* a = new TTracedComponent(nullptr, "A", trace);
+    holder.First = a;
+    holder.Second = a;
+    holder.First = nullptr;
+    delete a;
+    EXPECT_EQ(holder.Second.Get(), nullptr);
+    EXPECT_EQ(trace, "A;Notification A first=- second=-;");
+}
+
+TEST(ComponentReferenceTest, AComponentThatOutlivesItsHolderIsFreedSafely)
+{
+    QString trace;
+    auto* a = new TTracedComponent(nullptr, "A", trace);
+    {
+        TReferenceHolder holder(trace);
+        holder.First = a;
+    }
+    delete a;
+    EXPECT_EQ(trace, "A;");
+}
