@@ -24,19 +24,11 @@ struct TOpenTexts {
 // hold another module's form, which is that module's to free; and another module may free ours.
 class TArchiPropio : public TComponent {
 public:
-    explicit TArchiPropio(TFrmGnArchi* form) : TComponent(nullptr), FForm(form) { FreeNotification(form); }
+    explicit TArchiPropio(TFrmGnArchi* form) : TComponent(nullptr) { FForm = form; }
     TFrmGnArchi* Form() const { return FForm; }
 
-protected:
-    void Notification(TComponent* AComponent, TOperation Operation) override
-    {
-        TComponent::Notification(AComponent, Operation);
-        if (Operation == TOperation::opRemove && AComponent == FForm)
-            FForm = nullptr;
-    }
-
 private:
-    TFrmGnArchi* FForm;
+    TComponentReference<TFrmGnArchi> FForm{this};
 };
 TArchiPropio* gArchiPropio = nullptr;
 

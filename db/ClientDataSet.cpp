@@ -11,20 +11,7 @@ TClientDataSet::~TClientDataSet() = default;
 
 void TClientDataSet::SetRemoteServer(TCustomRemoteServer* server)
 {
-    if (server == FRemoteServer)
-        return;
-    if (FRemoteServer)
-        RemoveFreeNotification(FRemoteServer);
     FRemoteServer = server;
-    if (server)
-        FreeNotification(server);
-}
-
-void TClientDataSet::Notification(TComponent* AComponent, TOperation Operation)
-{
-    TMemDataSet::Notification(AComponent, Operation);
-    if (Operation == TOperation::opRemove && AComponent == FRemoteServer)
-        FRemoteServer = nullptr;
 }
 
 IAppServer* TClientDataSet::Server()

@@ -45,7 +45,6 @@ protected:
     int InternalPost(int index, bool inserting, TRowValues& values, const std::vector<bool>& assigned) override;
     void InternalDelete(int index) override;
     const Variant& InternalOldValue(int index, int column) const override;
-    void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
     struct TLogEntry {
@@ -65,7 +64,7 @@ private:
 
     String FProviderName;
     String FCommandText;
-    TCustomRemoteServer* FRemoteServer = nullptr;
+    TComponentReference<TCustomRemoteServer> FRemoteServer{this};
     TParams FParams;
     bool FStoreDefs = false;
     bool FReadOnly = false;

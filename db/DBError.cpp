@@ -1,6 +1,6 @@
 #include "db/DBError.h"
 
-#include "vcl/Component.h"
+#include "rtl/Component.h"
 
 void DatabaseError(const String& message, const TComponent* component)
 {

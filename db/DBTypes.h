@@ -1,6 +1,6 @@
 #pragma once
 // Enumerations and event types shared by fields, datasets and data sources.
-#include "vcl/Component.h"
+#include "rtl/Component.h"
 
 #include <cstdint>
 #include <functional>

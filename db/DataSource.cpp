@@ -24,15 +24,11 @@ void TDataSource::SetDataSet(TDataSet* dataSet)
 {
     if (dataSet == FDataSet)
         return;
-    if (FDataSet) {
+    if (FDataSet)
         FDataSet->RemoveDataSource(this);
-        RemoveFreeNotification(FDataSet);
-    }
     FDataSet = dataSet;
-    if (FDataSet) {
+    if (FDataSet)
         FDataSet->AddDataSource(this);
-        FreeNotification(FDataSet);
-    }
     UpdateState();
 }
 
@@ -46,13 +42,6 @@ void TDataSource::Edit()
 {
     if (FAutoEdit && FDataSet && FState == dsBrowse)
         FDataSet->Edit();
-}
-
-void TDataSource::Notification(TComponent* AComponent, TOperation Operation)
-{
-    TComponent::Notification(AComponent, Operation);
-    if (Operation == TOperation::opRemove && AComponent == FDataSet)
-        DataSetGone();
 }
 
 void TDataSource::DataSetGone()

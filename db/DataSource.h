@@ -27,9 +27,6 @@ public:
     TDataChangeEvent OnDataChange;  // Field is the changed field, or nullptr for the whole record
     TNotifyEvent OnUpdateData;
 
-protected:
-    void Notification(TComponent* AComponent, TOperation Operation) override;
-
 private:
     friend class TDataSet;
     friend class TDataLink;
@@ -38,7 +35,7 @@ private:
     void UpdateState();
     void DataSetGone();
 
-    TDataSet* FDataSet = nullptr;
+    TComponentReference<TDataSet> FDataSet{this, [this] { DataSetGone(); }};
     bool FEnabled = true;
     bool FAutoEdit = true;
     TDataSetState FState = dsInactive;

@@ -22,8 +22,6 @@ TField::~TField()
 {
     if (FDataSet)
         FDataSet->RemoveField(this);
-    if (FLookupDataSet)
-        RemoveFreeNotification(FLookupDataSet);
 }
 
 void TField::SetDataSet(TDataSet* dataSet)
@@ -241,20 +239,7 @@ void TField::FocusControl()
 
 void TField::SetLookupDataSet(TDataSet* dataSet)
 {
-    if (dataSet == FLookupDataSet)
-        return;
-    if (FLookupDataSet)
-        RemoveFreeNotification(FLookupDataSet);
     FLookupDataSet = dataSet;
-    if (dataSet)
-        FreeNotification(dataSet);
-}
-
-void TField::Notification(TComponent* AComponent, TOperation Operation)
-{
-    TComponent::Notification(AComponent, Operation);
-    if (Operation == TOperation::opRemove && AComponent == FLookupDataSet)
-        FLookupDataSet = nullptr;
 }
 
 void TField::Validate(const Variant& proposed)

@@ -100,7 +100,6 @@ protected:
     const Variant& Data() const;
     void SetData(Variant value);
     [[noreturn]] void InvalidValue(const String& text) const;
-    void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
     friend class TDataSet;
@@ -122,7 +121,7 @@ private:
     // While OnValidate runs, the value being assigned; the field shows it as its current value.
     const Variant* FProposed = nullptr;
     String FKeyFields;
-    TDataSet* FLookupDataSet = nullptr;
+    TComponentReference<TDataSet> FLookupDataSet{this};
     String FLookupKeyFields;
     String FLookupResultField;
 };

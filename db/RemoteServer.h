@@ -2,7 +2,7 @@
 // Connections to an application server: the abstract remote server a client dataset talks to, and
 // the dispatch connection that finds its server class by GUID or ProgID in the server registry.
 #include "db/AppServer.h"
-#include "vcl/Component.h"
+#include "rtl/Component.h"
 
 // The late-bound dispatch object of an application server: methods called by name with positional
 // arguments; the caller reads by-reference arguments back from args.

@@ -1,6 +1,6 @@
 #include "register/UGnLexar.h"
 
-#include "db/DBCtrls.h"
+#include "dbctrls/DBCtrls.h"
 #include "db/DataSource.h"
 #include "db/StdFields.h"
 #include "lookup/DLLUFORM.h"

@@ -2,7 +2,7 @@
 #include "register/UGnLexar.h"
 
 #include "appserver/GnLexarServerId.h"
-#include "db/DBCtrls.h"
+#include "dbctrls/DBCtrls.h"
 #include "db/DataSource.h"
 #include "register/DGnLexar.h"
 #include "suite/comp/Uadjbutton.h"

@@ -22,18 +22,5 @@ TfrxMasterData::~TfrxMasterData()
 
 void TfrxMasterData::SetDataSet(TfrxDataSet* dataSet)
 {
-    if (FDataSet == dataSet)
-        return;
-    if (FDataSet)
-        FDataSet->RemoveFreeNotification(this);
     FDataSet = dataSet;
-    if (FDataSet)
-        FDataSet->FreeNotification(this);
-}
-
-void TfrxMasterData::Notification(TComponent* AComponent, TOperation Operation)
-{
-    TfrxBand::Notification(AComponent, Operation);
-    if (Operation == TOperation::opRemove && AComponent == FDataSet)
-        FDataSet = nullptr;
 }

@@ -50,11 +50,8 @@ public:
     TfrxDataSet* DataSet() const { return FDataSet; }
     void SetDataSet(TfrxDataSet* dataSet);
 
-protected:
-    void Notification(TComponent* AComponent, TOperation Operation) override;
-
 private:
-    TfrxDataSet* FDataSet = nullptr;
+    TComponentReference<TfrxDataSet> FDataSet{this};
 };
 
 // After the last row of the data band before it.

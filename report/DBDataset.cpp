@@ -12,20 +12,7 @@ TfrxDBDataset::~TfrxDBDataset()
 
 void TfrxDBDataset::SetDataSet(TDataSet* dataSet)
 {
-    if (FDataSet == dataSet)
-        return;
-    if (FDataSet)
-        FDataSet->RemoveFreeNotification(this);
     FDataSet = dataSet;
-    if (FDataSet)
-        FDataSet->FreeNotification(this);
-}
-
-void TfrxDBDataset::Notification(TComponent* AComponent, TOperation Operation)
-{
-    TfrxDataSet::Notification(AComponent, Operation);
-    if (Operation == TOperation::opRemove && AComponent == FDataSet)
-        FDataSet = nullptr;
 }
 
 TDataSet* TfrxDBDataset::CheckDataSet() const

@@ -20,10 +20,7 @@ public:
     void ReadRecord(int index, const std::function<void()>& reader) override;
     bool FieldValue(const String& fieldName, Variant& value) override;
 
-protected:
-    void Notification(TComponent* AComponent, TOperation Operation) override;
-
 private:
     TDataSet* CheckDataSet() const;
-    TDataSet* FDataSet = nullptr;
+    TComponentReference<TDataSet> FDataSet{this};
 };

@@ -1,7 +1,7 @@
 #pragma once
 // An export filter turns the prepared pages of a report into a file.
 #include "report/PreparedPages.h"
-#include "vcl/Component.h"
+#include "rtl/Component.h"
 
 class TfrxReport;
 

@@ -11,18 +11,5 @@ TfrxPictureView::~TfrxPictureView()
 
 void TfrxPictureView::SetDataSet(TfrxDataSet* dataSet)
 {
-    if (FDataSet == dataSet)
-        return;
-    if (FDataSet)
-        FDataSet->RemoveFreeNotification(this);
     FDataSet = dataSet;
-    if (FDataSet)
-        FDataSet->FreeNotification(this);
-}
-
-void TfrxPictureView::Notification(TComponent* AComponent, TOperation Operation)
-{
-    TfrxView::Notification(AComponent, Operation);
-    if (Operation == TOperation::opRemove && AComponent == FDataSet)
-        FDataSet = nullptr;
 }

@@ -30,11 +30,8 @@ public:
     bool Transparent() const { return FTransparent; }
     void SetTransparent(bool on) { FTransparent = on; }
 
-protected:
-    void Notification(TComponent* AComponent, TOperation Operation) override;
-
 private:
-    TfrxDataSet* FDataSet = nullptr;
+    TComponentReference<TfrxDataSet> FDataSet{this};
     String FDataField;
     QByteArray FPicture;
     bool FStretched = true;

@@ -13,14 +13,7 @@
 
 TfrxReport::TfrxReport(TComponent* AOwner) : TComponent(AOwner) {}
 
-TfrxReport::~TfrxReport()
-{
-    for (TfrxDataSet* dataSet : std::vector<TfrxDataSet*>(FDataSets))
-        RemoveDataSet(dataSet);
-    for (TfrxCustomExportFilter* filter : std::vector<TfrxCustomExportFilter*>(FExportFilters))
-        filter->RemoveFreeNotification(this);
-    FExportFilters.clear();
-}
+TfrxReport::~TfrxReport() = default;
 
 int TfrxReport::PagesCount() const
 {
@@ -46,31 +39,25 @@ void TfrxReport::Clear()
     for (int i = ComponentCount() - 1; i >= 0; --i)
         if (dynamic_cast<TfrxReportPage*>(Components(i)))
             delete Components(i);
-    for (TfrxDataSet* dataSet : std::vector<TfrxDataSet*>(FDataSets))
-        RemoveDataSet(dataSet);
+    FDataSets.Assign({});
     FVariables.Clear();
 }
 
 void TfrxReport::AddDataSet(TfrxDataSet* dataSet)
 {
-    if (!dataSet || std::find(FDataSets.begin(), FDataSets.end(), dataSet) != FDataSets.end())
-        return;
-    FDataSets.push_back(dataSet);
-    dataSet->FreeNotification(this);
+    if (dataSet && !FDataSets.Contains(dataSet))
+        FDataSets.Add(dataSet);
 }
 
 void TfrxReport::RemoveDataSet(TfrxDataSet* dataSet)
 {
-    auto it = std::find(FDataSets.begin(), FDataSets.end(), dataSet);
-    if (it == FDataSets.end())
-        return;
-    FDataSets.erase(it);
-    dataSet->RemoveFreeNotification(this);
+    if (FDataSets.Contains(dataSet))
+        FDataSets.Remove(dataSet);
 }
 
 TfrxDataSet* TfrxReport::GetDataSet(const String& userName) const
 {
-    for (TfrxDataSet* dataSet : FDataSets)
+    for (TfrxDataSet* dataSet : FDataSets.Items())
         if (dataSet->UserName().compare(userName, Qt::CaseInsensitive) == 0)
             return dataSet;
     return nullptr;
@@ -92,20 +79,8 @@ String TfrxReport::Title() const
 
 void TfrxReport::AddExportFilter(TfrxCustomExportFilter* filter)
 {
-    if (!filter || std::find(FExportFilters.begin(), FExportFilters.end(), filter) != FExportFilters.end())
-        return;
-    FExportFilters.push_back(filter);
-    filter->FreeNotification(this);
-}
-
-void TfrxReport::Notification(TComponent* AComponent, TOperation Operation)
-{
-    TComponent::Notification(AComponent, Operation);
-    if (Operation != TOperation::opRemove)
-        return;
-    FDataSets.erase(std::remove(FDataSets.begin(), FDataSets.end(), AComponent), FDataSets.end());
-    FExportFilters.erase(std::remove(FExportFilters.begin(), FExportFilters.end(), AComponent),
-                         FExportFilters.end());
+    if (filter && !FExportFilters.Contains(filter))
+        FExportFilters.Add(filter);
 }
 
 ITextMeasurer* TfrxReport::Measurer()

@@ -3,7 +3,7 @@
 // under their user names, its variables and value event, and the pages of its last run.
 #include "report/PreparedPages.h"
 #include "report/Variables.h"
-#include "vcl/Component.h"
+#include "rtl/Component.h"
 
 #include <functional>
 #include <memory>
@@ -61,8 +61,8 @@ public:
 
     void AddDataSet(TfrxDataSet* dataSet);
     void RemoveDataSet(TfrxDataSet* dataSet);
-    int DataSetCount() const { return static_cast<int>(FDataSets.size()); }
-    TfrxDataSet* DataSets(int index) const { return FDataSets.at(static_cast<size_t>(index)); }
+    int DataSetCount() const { return static_cast<int>(FDataSets.Items().size()); }
+    TfrxDataSet* DataSets(int index) const { return FDataSets.Items().at(static_cast<size_t>(index)); }
     // By user name, case-insensitive; nullptr when absent.
     TfrxDataSet* GetDataSet(const String& userName) const;
     // A band of any page by name, case-insensitive; nullptr when absent.
@@ -80,7 +80,7 @@ public:
 
     // Filters the preview offers for export; a filter leaving is forgotten.
     void AddExportFilter(TfrxCustomExportFilter* filter);
-    const std::vector<TfrxCustomExportFilter*>& ExportFilters() const { return FExportFilters; }
+    const std::vector<TfrxCustomExportFilter*>& ExportFilters() const { return FExportFilters.Items(); }
 
     // Asked for every name in a text's brackets that is neither built in nor a field, with the
     // variable's stored value already in Value (Unassigned when not declared).
@@ -105,12 +105,9 @@ public:
     void SetMeasurer(ITextMeasurer* measurer) { FMeasurer = measurer; }
     ITextMeasurer* Measurer();
 
-protected:
-    void Notification(TComponent* AComponent, TOperation Operation) override;
-
 private:
-    std::vector<TfrxDataSet*> FDataSets;
-    std::vector<TfrxCustomExportFilter*> FExportFilters;
+    TComponentReferenceList<TfrxDataSet> FDataSets{this};
+    TComponentReferenceList<TfrxCustomExportFilter> FExportFilters{this};
     TfrxVariables FVariables;
     TfrxPreviewOptions FPreviewOptions;
     TfrxPrintOptions FPrintOptions;

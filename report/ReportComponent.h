@@ -3,7 +3,7 @@
 // report owns its pages, a page its bands, a band its objects), so creation order is also the
 // order of output and of painting.
 #include "report/ReportTypes.h"
-#include "vcl/Component.h"
+#include "rtl/Component.h"
 
 class TfrxReport;
 

@@ -2,7 +2,7 @@
 // A report dataset: the rows a data band walks and the fields its objects print, under the user
 // name that report expressions use ([QryGnLexar."COD_TMAR"]). Descendants say where rows come from.
 #include "rtl/Variants.h"
-#include "vcl/Component.h"
+#include "rtl/Component.h"
 
 #include <functional>
 

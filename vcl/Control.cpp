@@ -362,20 +362,7 @@ void TControl::SetCursor(TCursor cursor)
 
 void TControl::SetPopupMenu(TPopupMenu* menu)
 {
-    if (menu == FPopupMenu)
-        return;
-    if (FPopupMenu)
-        FPopupMenu->RemoveFreeNotification(this);
     FPopupMenu = menu;
-    if (menu)
-        menu->FreeNotification(this);
-}
-
-void TControl::Notification(TComponent* AComponent, TOperation Operation)
-{
-    TComponent::Notification(AComponent, Operation);
-    if (Operation == TOperation::opRemove && AComponent == static_cast<TComponent*>(FPopupMenu))
-        FPopupMenu = nullptr;
 }
 
 void TControl::Click()

@@ -1,6 +1,6 @@
 #pragma once
 // TControl: a component with a place on a parent, a look and the mouse events.
-#include "vcl/Component.h"
+#include "rtl/Component.h"
 #include "vcl/Graphics.h"
 #include "vcl/UITypes.h"
 #include "vcl/WidgetSet.h"
@@ -177,7 +177,6 @@ protected:
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
     virtual void MouseMove(TShiftState shift, int x, int y);
     void Loaded() override;
-    void Notification(TComponent* AComponent, TOperation Operation) override;
 
     virtual void CreatePeer();
     virtual void DestroyPeer();
@@ -224,7 +223,7 @@ private:
     bool FShowHint = false;
     bool FParentShowHint = true;
     TCursor FCursor = crDefault;
-    TPopupMenu* FPopupMenu = nullptr;
+    TComponentReference<TPopupMenu> FPopupMenu{this};
     THandle FHandle = 0;
     bool FPlacing = false;
 };

@@ -1,6 +1,6 @@
 #pragma once
 // A non-visual container for datasets and other components, built from a layout like a form.
-#include "vcl/Component.h"
+#include "rtl/Component.h"
 
 class TDataModule : public TComponent {
 public:

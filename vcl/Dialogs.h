@@ -1,6 +1,6 @@
 #pragma once
 // Message boxes and the common dialogs, all shown through the back-end's dialog service.
-#include "vcl/Component.h"
+#include "rtl/Component.h"
 #include "vcl/UITypes.h"
 
 // The application's title, or the main form's caption while it has none.

@@ -2,7 +2,7 @@
 // References from a layout to a component of another form or data module, by "FormName.Name"
 // (or "FormName" for the form itself). The setter runs as soon as a component of that name exists
 // under Application (at once when it exists already); a fixup whose owner goes first is dropped.
-#include "vcl/Component.h"
+#include "rtl/Component.h"
 
 #include <functional>
 

@@ -191,21 +191,8 @@ void TCustomForm::SetMenu(TMainMenu* menu)
 {
     if (menu == FMenu)
         return;
-    if (FMenu)
-        FMenu->RemoveFreeNotification(this);
     FMenu = menu;
-    if (menu)
-        menu->FreeNotification(this);
     Changed(TWidgetChange::Menu);
-}
-
-void TCustomForm::Notification(TComponent* AComponent, TOperation Operation)
-{
-    TScrollingWinControl::Notification(AComponent, Operation);
-    if (Operation == TOperation::opRemove && AComponent == static_cast<TComponent*>(FMenu)) {
-        FMenu = nullptr;
-        Changed(TWidgetChange::Menu);
-    }
 }
 
 void TCustomForm::Loaded()

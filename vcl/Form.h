@@ -141,7 +141,6 @@ protected:
     bool IsTopLevel() const override { return true; }
     void VisibleChanged() override;
     void Loaded() override;
-    void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
     friend class TScreen;
@@ -159,7 +158,7 @@ private:
     TFormStyle FFormStyle = fsNormal;
     bool FKeyPreview = false;
     std::unique_ptr<TIcon> FIcon;
-    TMainMenu* FMenu = nullptr;
+    TComponentReference<TMainMenu> FMenu{this, [this] { Changed(TWidgetChange::Menu); }};
     TModalResult FModalResult = mrNone;
     bool FModal = false;
     bool FCreated = false;

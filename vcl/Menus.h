@@ -1,6 +1,6 @@
 #pragma once
 // Menus: items in a tree under a main menu or a pop-up menu. A disabled item does not run OnClick.
-#include "vcl/Component.h"
+#include "rtl/Component.h"
 #include "vcl/UITypes.h"
 
 #include <vector>

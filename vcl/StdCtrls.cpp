@@ -47,20 +47,7 @@ void TCustomLabel::SetShowAccelChar(bool value)
 
 void TCustomLabel::SetFocusControl(TWinControl* control)
 {
-    if (control == FFocusControl)
-        return;
-    if (FFocusControl)
-        FFocusControl->RemoveFreeNotification(this);
     FFocusControl = control;
-    if (control)
-        control->FreeNotification(this);
-}
-
-void TCustomLabel::Notification(TComponent* AComponent, TOperation Operation)
-{
-    TGraphicControl::Notification(AComponent, Operation);
-    if (Operation == TOperation::opRemove && AComponent == static_cast<TComponent*>(FFocusControl))
-        FFocusControl = nullptr;
 }
 
 TButtonControl::TButtonControl(TComponent* AOwner) : TWinControl(AOwner)

@@ -29,9 +29,6 @@ public:
     TWinControl* FocusControl() const { return FFocusControl; }
     void SetFocusControl(TWinControl* control);
 
-protected:
-    void Notification(TComponent* AComponent, TOperation Operation) override;
-
 private:
     TAlignment FAlignment = taLeftJustify;
     TTextLayout FLayout = tlTop;
@@ -39,7 +36,7 @@ private:
     bool FWordWrap = false;
     bool FTransparent = false;
     bool FShowAccelChar = true;
-    TWinControl* FFocusControl = nullptr;
+    TComponentReference<TWinControl> FFocusControl{this};
 };
 
 class TLabel : public TCustomLabel {

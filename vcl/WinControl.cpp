@@ -8,23 +8,11 @@ namespace {
 // Tells whether a component went while a handler ran.
 class TDestroyWatch : public TComponent {
 public:
-    explicit TDestroyWatch(TComponent* target) : TComponent(nullptr), FTarget(target) { target->FreeNotification(this); }
-    ~TDestroyWatch() override
-    {
-        if (FTarget)
-            FTarget->RemoveFreeNotification(this);
-    }
+    explicit TDestroyWatch(TComponent* target) : TComponent(nullptr) { FTarget = target; }
     bool Gone() const { return FTarget == nullptr; }
 
-protected:
-    void Notification(TComponent* AComponent, TOperation Operation) override
-    {
-        if (Operation == TOperation::opRemove && AComponent == FTarget)
-            FTarget = nullptr;
-    }
-
 private:
-    TComponent* FTarget;
+    TComponentReference<TComponent> FTarget{this};
 };
 
 void SortStable(std::vector<TControl*>& list, auto key)

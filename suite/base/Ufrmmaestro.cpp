@@ -290,16 +290,5 @@ void TfrmFormaMaestro::ReparteAltura()
 
 void TfrmFormaMaestro::ZvAsignarRptPreview(const std::vector<TComponent*>& componentes)
 {
-    for (TComponent* c : FComponentesReporte)
-        c->RemoveFreeNotification(this);
-    FComponentesReporte = componentes;
-    for (TComponent* c : FComponentesReporte)
-        c->FreeNotification(this);
-}
-
-void TfrmFormaMaestro::Notification(TComponent* AComponent, TOperation Operation)
-{
-    TForm::Notification(AComponent, Operation);
-    if (Operation == TOperation::opRemove)
-        std::erase(FComponentesReporte, AComponent);
+    FComponentesReporte.Assign(componentes);
 }

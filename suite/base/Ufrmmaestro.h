@@ -87,10 +87,9 @@ public:
     void CambiarAltura(int32_t alto);
     // The components whose reports the suite's preview serves.
     void ZvAsignarRptPreview(const std::vector<TComponent*>& componentes);
-    const std::vector<TComponent*>& ComponentesReporte() const { return FComponentesReporte; }
+    const std::vector<TComponent*>& ComponentesReporte() const { return FComponentesReporte.Items(); }
 
 protected:
-    void Notification(TComponent* AComponent, TOperation Operation) override;
     void Loaded() override;
 
 private:
@@ -102,7 +101,7 @@ private:
     void VigilarRegistro();
     void CambiarEmpresa(TObject* Sender);
 
-    std::vector<TComponent*> FComponentesReporte;
+    TComponentReferenceList<TComponent> FComponentesReporte{this};
     TDataSet* FRegistroVigilado = nullptr;
     String FEmpresaActual;  // the company whose register is open
     bool FEmpresaLista = false;  // and its change went through whole

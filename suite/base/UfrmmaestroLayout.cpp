@@ -1,7 +1,7 @@
 // The base form's stored layout.
 #include "suite/base/Ufrmmaestro.h"
 
-#include "db/DBCtrls.h"
+#include "dbctrls/DBCtrls.h"
 #include "db/DataSource.h"
 #include "suite/comp/Usclientdataset.h"
 #include "suite/comp/Usdcomconnection.h"

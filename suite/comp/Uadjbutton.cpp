@@ -16,41 +16,23 @@ TAdjButton::TAdjButton(TComponent* AOwner) : TSpeedButton(AOwner)
     SetStockFace(this, QStringLiteral("mail-attachment"), QStringLiteral("+"), 16);
 }
 
-TAdjButton::~TAdjButton()
-{
-    if (FRemoteServer)
-        FRemoteServer->RemoveFreeNotification(this);
-    if (FDataset)
-        FDataset->RemoveFreeNotification(this);
-}
+TAdjButton::~TAdjButton() = default;
 
 void TAdjButton::SetRemoteServer(TCustomRemoteServer* server)
 {
-    if (FRemoteServer == server)
-        return;
-    if (FRemoteServer)
-        FRemoteServer->RemoveFreeNotification(this);
     FRemoteServer = server;
-    if (FRemoteServer)
-        FRemoteServer->FreeNotification(this);
 }
 
 void TAdjButton::SetDataset(TDataSet* dataset)
 {
-    if (FDataset == dataset)
-        return;
-    if (FDataset)
-        FDataset->RemoveFreeNotification(this);
     FDataset = dataset;
-    if (FDataset)
-        FDataset->FreeNotification(this);
 }
 
 TCustomRemoteServer* TAdjButton::Servidor() const
 {
     if (FRemoteServer)
         return FRemoteServer;
-    if (auto* cds = dynamic_cast<TClientDataSet*>(FDataset))
+    if (auto* cds = dynamic_cast<TClientDataSet*>(FDataset.Get()))
         return cds->RemoteServer();
     return nullptr;
 }
@@ -133,15 +115,4 @@ void TAdjButton::Click()
         forma = propia.get();
     }
     forma->Mostrar(Servidor(), guid, opciones);
-}
-
-void TAdjButton::Notification(TComponent* AComponent, TOperation Operation)
-{
-    TSpeedButton::Notification(AComponent, Operation);
-    if (Operation != TOperation::opRemove)
-        return;
-    if (AComponent == FRemoteServer)
-        FRemoteServer = nullptr;
-    if (AComponent == FDataset)
-        FDataset = nullptr;
 }

@@ -53,9 +53,6 @@ public:
     // After OnClick, shows the attachments form for the current record.
     void Click() override;
 
-protected:
-    void Notification(TComponent* AComponent, TOperation Operation) override;
-
 private:
     TCustomRemoteServer* Servidor() const;
 
@@ -70,7 +67,7 @@ private:
     int FTipoAlmacenamiento = 0;
     int FMaximoArchivos = 0;
     String FFilter = QStringLiteral("Todos los archivos|*.*");
-    TCustomRemoteServer* FRemoteServer = nullptr;
-    TDataSet* FDataset = nullptr;
+    TComponentReference<TCustomRemoteServer> FRemoteServer{this};
+    TComponentReference<TDataSet> FDataset{this};
     String FUsuario;
 };

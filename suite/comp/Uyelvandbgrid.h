@@ -1,6 +1,6 @@
 #pragma once
 // The suite's data grid: alternating row colours and a colour of its own for the current row.
-#include "db/DBGrids.h"
+#include "dbctrls/DBGrids.h"
 
 class TYelvanDBgrid : public TDBGrid {
 public:

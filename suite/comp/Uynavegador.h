@@ -2,7 +2,7 @@
 // The suite's record navigator. Every change is applied to the server as soon as it is posted or deleted, so
 // the register never holds changes the server has not seen. A refused apply leaves the change in the
 // dataset's change log, shown as the user made it: posting again retries it, cancelling drops it.
-#include "db/DBCtrls.h"
+#include "dbctrls/DBCtrls.h"
 
 class TYNavegador : public TDBNavigator {
 public:

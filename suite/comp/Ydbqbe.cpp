@@ -123,22 +123,15 @@ TYNDBQbe::TYNDBQbe(TComponent* AOwner) : TSpeedButton(AOwner)
     SetStockFace(this, QStringLiteral("view-filter"), QStringLiteral("Q"), 22);
 }
 
-TYNDBQbe::~TYNDBQbe()
-{
-    if (FDataset)
-        FDataset->RemoveFreeNotification(this);
-}
+TYNDBQbe::~TYNDBQbe() = default;
 
 void TYNDBQbe::SetDataset(TDataSet* dataset)
 {
-    if (FDataset && FDataset != dataset)
-        FDataset->RemoveFreeNotification(this);
     FDataset = dataset;
     FBase.clear();
     FUltimos.clear();
     if (!dataset)
         return;
-    dataset->FreeNotification(this);
     if (auto* cds = dynamic_cast<TClientDataSet*>(dataset)) {
         FBase = cds->CommandText();
         if (FBase.isEmpty())
@@ -158,7 +151,7 @@ void TYNDBQbe::Yquery(const String& condicion)
 {
     if (!FDataset)
         throw Exception(QStringLiteral("El componente ") + Name() + QStringLiteral(" no tiene un conjunto de datos asociado."));
-    auto* cds = dynamic_cast<TClientDataSet*>(FDataset);
+    auto* cds = dynamic_cast<TClientDataSet*>(FDataset.Get());
     if (!cds) {
         if (!Trim(condicion).isEmpty())
             throw Exception(QStringLiteral("El conjunto de datos ") + FDataset->Name() +
@@ -203,7 +196,7 @@ std::vector<TField*> TYNDBQbe::CamposConsulta() const
 
 bool TYNDBQbe::ConCondicion() const
 {
-    auto* cds = dynamic_cast<const TClientDataSet*>(FDataset);
+    auto* cds = dynamic_cast<const TClientDataSet*>(FDataset.Get());
     return cds && (!cds->Active() || cds->CommandText() != FBase);
 }
 
@@ -314,14 +307,4 @@ void TYNDBQbe::Click()
         ultimos[field->FieldName()] = valor;
     Yquery(condicion);
     FUltimos = std::move(ultimos);
-}
-
-void TYNDBQbe::Notification(TComponent* AComponent, TOperation Operation)
-{
-    TSpeedButton::Notification(AComponent, Operation);
-    if (Operation == TOperation::opRemove && AComponent == FDataset) {
-        FDataset = nullptr;
-        FBase.clear();
-        FUltimos.clear();
-    }
 }

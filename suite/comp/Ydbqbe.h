@@ -56,16 +56,16 @@ public:
     // Shows the query-by-example dialog after OnClick; an accepted dialog runs Yquery.
     void Click() override;
 
-protected:
-    void Notification(TComponent* AComponent, TOperation Operation) override;
-
 private:
     String Termino(TField* field, const String& valor) const;
     String FormatoLectura() const;
     // The dataset shows other rows than the bound query's: a condition was added, or it is closed.
     bool ConCondicion() const;
 
-    TDataSet* FDataset = nullptr;
+    TComponentReference<TDataSet> FDataset{this, [this] {
+        FBase.clear();
+        FUltimos.clear();
+    }};
     String FBase;
     bool FSQLUpperCase = false;
     bool FPermiteFiltro = false;

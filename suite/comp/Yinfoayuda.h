@@ -2,7 +2,7 @@
 // The help-information component: it gives labels their help keys and information keys, and a
 // click on such a label shows what is kept for it.
 #include "rtl/Variants.h"
-#include "vcl/Component.h"
+#include "rtl/Component.h"
 
 #include <map>
 #include <vector>

@@ -25,20 +25,7 @@ TYnFecha::~TYnFecha()
 
 void TYnFecha::SetDataSource(TDataSource* source)
 {
-    if (source == FDataSource)
-        return;
-    if (FDataSource)
-        FDataSource->RemoveFreeNotification(this);
     FDataSource = source;
-    if (FDataSource)
-        FDataSource->FreeNotification(this);
-}
-
-void TYnFecha::Notification(TComponent* AComponent, TOperation Operation)
-{
-    TSpeedButton::Notification(AComponent, Operation);
-    if (Operation == TOperation::opRemove && AComponent == FDataSource)
-        FDataSource = nullptr;
 }
 
 void TYnFecha::Click()

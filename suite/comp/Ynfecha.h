@@ -22,9 +22,8 @@ public:
 protected:
     // Shows the calendar on the given day; true with the chosen day when the user accepts.
     virtual bool ElegirFecha(TDateTime& fecha);
-    void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
     String FDatField;
-    TDataSource* FDataSource = nullptr;
+    TComponentReference<TDataSource> FDataSource{this};
 };

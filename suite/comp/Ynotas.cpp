@@ -13,28 +13,18 @@ TYNotas::TYNotas(TComponent* AOwner) : TSpeedButton(AOwner)
     SetStockFace(this, QStringLiteral("view-pim-notes"), QStringLiteral("N"), 22);
 }
 
-TYNotas::~TYNotas()
-{
-    if (FRemoteServer)
-        FRemoteServer->RemoveFreeNotification(this);
-}
+TYNotas::~TYNotas() = default;
 
 void TYNotas::SetRemoteServer(TCustomRemoteServer* server)
 {
-    if (FRemoteServer == server)
-        return;
-    if (FRemoteServer)
-        FRemoteServer->RemoveFreeNotification(this);
     FRemoteServer = server;
-    if (FRemoteServer)
-        FRemoteServer->FreeNotification(this);
 }
 
 String TYNotas::Usuario() const
 {
     if (!FUsuario.isEmpty())
         return FUsuario;
-    if (auto* conexion = dynamic_cast<TDispatchConnection*>(FRemoteServer))
+    if (auto* conexion = dynamic_cast<TDispatchConnection*>(FRemoteServer.Get()))
         return conexion->ConnectParams().User;
     return String();
 }
@@ -50,11 +40,4 @@ void TYNotas::Click()
     forma->SetCaption(FTituloForma);
     forma->Cargar(FRemoteServer, FEmpresa, FPrograma, Usuario());
     forma->ShowModal();
-}
-
-void TYNotas::Notification(TComponent* AComponent, TOperation Operation)
-{
-    TSpeedButton::Notification(AComponent, Operation);
-    if (Operation == TOperation::opRemove && AComponent == FRemoteServer)
-        FRemoteServer = nullptr;
 }

@@ -24,12 +24,9 @@ public:
     // After OnClick, shows the notes window.
     void Click() override;
 
-protected:
-    void Notification(TComponent* AComponent, TOperation Operation) override;
-
 private:
     String FTituloForma;
-    TCustomRemoteServer* FRemoteServer = nullptr;
+    TComponentReference<TCustomRemoteServer> FRemoteServer{this};
     String FPrograma;
     int FEmpresa = 0;
     String FUsuario;

@@ -13,23 +13,11 @@ TYPField::TYPField(TComponent* AOwner)
     SetStockFace(this, QStringLiteral("edit-find"), QStringLiteral("\u25BC"), 22);
 }
 
-TYPField::~TYPField()
-{
-    if (FDataSet)
-        FDataSet->RemoveFreeNotification(this);
-    if (FConexion)
-        FConexion->RemoveFreeNotification(this);
-}
+TYPField::~TYPField() = default;
 
 void TYPField::SetDataSet(TDataSet* dataSet)
 {
-    if (FDataSet == dataSet)
-        return;
-    if (FDataSet)
-        FDataSet->RemoveFreeNotification(this);
     FDataSet = dataSet;
-    if (FDataSet)
-        FDataSet->FreeNotification(this);
 }
 
 TCustomRemoteServer* TYPField::Conexion() const
@@ -37,29 +25,12 @@ TCustomRemoteServer* TYPField::Conexion() const
     if (FConexion)
         return FConexion;
     // No layout sets a connection: the lookup runs on the server of the record it fills.
-    if (auto* cds = dynamic_cast<TClientDataSet*>(FDataSet))
+    if (auto* cds = dynamic_cast<TClientDataSet*>(FDataSet.Get()))
         return cds->RemoteServer();
     return nullptr;
 }
 
 void TYPField::SetConexion(TCustomRemoteServer* conexion)
 {
-    if (FConexion == conexion)
-        return;
-    if (FConexion)
-        FConexion->RemoveFreeNotification(this);
     FConexion = conexion;
-    if (FConexion)
-        FConexion->FreeNotification(this);
-}
-
-void TYPField::Notification(TComponent* AComponent, TOperation Operation)
-{
-    TSpeedButton::Notification(AComponent, Operation);
-    if (Operation != TOperation::opRemove)
-        return;
-    if (AComponent == FDataSet)
-        FDataSet = nullptr;
-    if (AComponent == FConexion)
-        FConexion = nullptr;
 }

@@ -40,9 +40,6 @@ public:
     // Raised by the owner's handlers, never by the button itself.
     TNotifyEvent AssignSQL;
 
-protected:
-    void Notification(TComponent* AComponent, TOperation Operation) override;
-
 private:
     std::unique_ptr<TStringList> FVariables;
     std::unique_ptr<TStringList> FDestino;
@@ -50,9 +47,9 @@ private:
     std::unique_ptr<TStringList> FValores;
     std::unique_ptr<TStringList> FSQL;
     String FTitulo;
-    TDataSet* FDataSet = nullptr;
+    TComponentReference<TDataSet> FDataSet{this};
     String FDataBaseName;
-    TCustomRemoteServer* FConexion = nullptr;
+    TComponentReference<TCustomRemoteServer> FConexion{this};
     String FLookUpField;
     String FLookUpValue;
 };

@@ -1,4 +1,4 @@
-#include "db/DBCtrls.h"
+#include "dbctrls/DBCtrls.h"
 #include "db/MemDataSet.h"
 #include "tests/dbctrls/DbCtrlsFixture.h"
 #include "vcl/Simulate.h"

@@ -1,6 +1,6 @@
 #include "RegisterFixture.h"
 
-#include "db/DBCtrls.h"
+#include "dbctrls/DBCtrls.h"
 #include "suite/comp/Uynavegador.h"
 #include "suite/comp/Ypfield.h"
 #include "tests/support/TestNames.h"

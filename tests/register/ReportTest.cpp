@@ -1,6 +1,6 @@
 #include "RegisterFixture.h"
 
-#include "db/DBCtrls.h"
+#include "dbctrls/DBCtrls.h"
 #include "report/PreviewForm.h"
 #include "report/Report.h"
 #include "suite/comp/Yncmcod.h"

@@ -3,7 +3,7 @@
 #include "RegisterFixture.h"
 
 #include "appserver/GnLexarServer.h"
-#include "db/DBCtrls.h"
+#include "dbctrls/DBCtrls.h"
 #include "suite/comp/Uyelvandbgrid.h"
 #include "suite/comp/Uynavegador.h"
 #include "suite/comp/Yncmcod.h"

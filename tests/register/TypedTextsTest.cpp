@@ -6,7 +6,7 @@
 
 #include "tests/support/PgCluster.h"
 #include "appserver/GnLexarServer.h"
-#include "db/DBCtrls.h"
+#include "dbctrls/DBCtrls.h"
 #include "suite/comp/Uynavegador.h"
 #include "suite/comp/Ydbqbe.h"
 #include "suite/comp/Yfrmqbe.h"

@@ -3,6 +3,7 @@
 #include "vcl/Forms.h"
 #include "tests/support/HeadlessTest.h"
 #include "tests/support/QStringPrinting.h"
+#include "tests/support/TracedComponent.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
@@ -20,17 +21,4 @@ protected:
         Headless().Reset();
         Application->OnException = nullptr;
     }
-};
-
-// Appends to a trace when it is destroyed.
-class TTracedComponent : public TComponent {
-public:
-    TTracedComponent(TComponent* owner, const char* name, QString& trace) : TComponent(owner), FTrace(trace)
-    {
-        SetName(QString::fromLatin1(name));
-    }
-    ~TTracedComponent() override { FTrace += Name() + u';'; }
-
-private:
-    QString& FTrace;
 };

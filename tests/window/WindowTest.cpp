@@ -2,7 +2,7 @@
 #include "WindowFixture.h"
 
 #include "CGnLexar/CGnLexar.h"
-#include "db/DBCtrls.h"
+#include "dbctrls/DBCtrls.h"
 #include "db/StdFields.h"
 #include "lookup/DLLUFORM.h"
 #include "register/DGnLexar.h"

@@ -11,28 +11,11 @@ using TPath = QList<int>;
 
 class TMenuWatch : public TComponent {
 public:
-    explicit TMenuWatch(TMenu* menu)
-        : TComponent(nullptr)
-        , FMenu(menu)
-    {
-        menu->FreeNotification(this);
-    }
-    ~TMenuWatch() override
-    {
-        if (FMenu)
-            FMenu->RemoveFreeNotification(this);
-    }
+    explicit TMenuWatch(TMenu* menu) : TComponent(nullptr) { FMenu = menu; }
     TMenu* Menu() const { return FMenu; }
 
-protected:
-    void Notification(TComponent* AComponent, TOperation Operation) override
-    {
-        if (Operation == TOperation::opRemove && AComponent == FMenu)
-            FMenu = nullptr;
-    }
-
 private:
-    TMenu* FMenu;
+    TComponentReference<TMenu> FMenu{this};
 };
 
 TMenuItem* ItemAt(TMenu* menu, const TPath& path)

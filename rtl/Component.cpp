@@ -23,6 +23,7 @@ TComponent::~TComponent()
 {
     FDestroying = true;
     for (TComponent* other : std::vector<TComponent*>(FFreeNotifies)) {
+        other->ReleaseReferencesTo(this);
         other->Notification(this, TOperation::opRemove);
         other->RemoveFreeNotification(this);
     }
@@ -152,4 +153,60 @@ void TComponent::RemoveComponent(TComponent* c)
     if (it != FComponents.end())
         FComponents.erase(it);
     c->FOwner = nullptr;
+}
+
+void TComponent::ReleaseReferencesTo(TComponent* gone)
+{
+    for (TComponentReferenceBase* reference : std::vector<TComponentReferenceBase*>(FReferences))
+        if (reference->Holds(gone))
+            reference->Release(gone);
+}
+
+TComponentReferenceBase::TComponentReferenceBase(TComponent* holder, std::function<void()> onRelease)
+    : FHolder(holder), FOnRelease(std::move(onRelease))
+{
+    FHolder->FReferences.push_back(this);
+}
+
+// The holder's own destruction ends the notification both ways, so a reference that goes with its
+// holder only stops being cleared.
+TComponentReferenceBase::~TComponentReferenceBase()
+{
+    std::erase(FHolder->FReferences, this);
+}
+
+void TComponentReferenceBase::Hold(TComponent* component)
+{
+    FHeld.push_back(component);
+    component->FreeNotification(FHolder);
+}
+
+bool TComponentReferenceBase::Holds(const TComponent* component) const
+{
+    return std::find(FHeld.begin(), FHeld.end(), component) != FHeld.end();
+}
+
+void TComponentReferenceBase::Forget(TComponent* component)
+{
+    for (size_t i = FHeld.size(); i-- > 0;)
+        if (FHeld[i] == component) {
+            FHeld.erase(FHeld.begin() + static_cast<ptrdiff_t>(i));
+            Dropped(i);
+        }
+}
+
+void TComponentReferenceBase::Drop(TComponent* component)
+{
+    Forget(component);
+    // Notification runs both ways: while the holder still refers to the component elsewhere, it stays.
+    const auto& references = FHolder->FReferences;
+    if (std::none_of(references.begin(), references.end(), [component](auto* r) { return r->Holds(component); }))
+        component->RemoveFreeNotification(FHolder);
+}
+
+void TComponentReferenceBase::Release(TComponent* gone)
+{
+    Forget(gone);
+    if (FOnRelease)
+        FOnRelease();
 }

@@ -2,10 +2,12 @@
 // Components: owner, name, tag. An owner frees what it owns, in reverse order of creation.
 #include "rtl/Classes.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
 class TComponent;
+class TComponentReferenceBase;
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
 enum class TOperation { opInsert, opRemove };
@@ -61,8 +63,10 @@ protected:
     void BeginDestroy() { FDestroying = true; }
 
 private:
+    friend class TComponentReferenceBase;
     void InsertComponent(TComponent* c);
     void RemoveComponent(TComponent* c);
+    void ReleaseReferencesTo(TComponent* gone);
 
     TComponent* FOwner = nullptr;
     String FName;
@@ -71,6 +75,93 @@ private:
     bool FLoading = false;
     std::vector<TComponent*> FComponents;
     std::vector<TComponent*> FFreeNotifies;
+    std::vector<TComponentReferenceBase*> FReferences;  // held by this component, cleared when theirs go
+};
+
+// What a component holds of others: it asks for their free notification and drops each one that goes,
+// before the holder's Notification runs; onRelease runs after that.
+class TComponentReferenceBase {
+public:
+    TComponentReferenceBase(const TComponentReferenceBase&) = delete;
+    TComponentReferenceBase& operator=(const TComponentReferenceBase&) = delete;
+
+protected:
+    TComponentReferenceBase(TComponent* holder, std::function<void()> onRelease);
+    ~TComponentReferenceBase();
+    const std::vector<TComponent*>& Held() const { return FHeld; }
+    void Hold(TComponent* component);
+    // Drops every entry of the component; the typed entries of the derived reference go by Dropped.
+    void Drop(TComponent* component);
+    virtual void Dropped(size_t index) = 0;
+
+private:
+    friend class TComponent;
+    bool Holds(const TComponent* component) const;
+    void Forget(TComponent* component);
+    void Release(TComponent* gone);
+
+    TComponent* FHolder;
+    std::vector<TComponent*> FHeld;
+    std::function<void()> FOnRelease;
+};
+
+// One component, or nullptr.
+template <class T>
+class TComponentReference final : public TComponentReferenceBase {
+public:
+    explicit TComponentReference(TComponent* holder, std::function<void()> onRelease = {})
+        : TComponentReferenceBase(holder, std::move(onRelease))
+    {
+    }
+    TComponentReference& operator=(T* component)
+    {
+        if (component == FValue)
+            return *this;
+        if (FValue)
+            Drop(FValue);
+        FValue = component;
+        if (component)
+            Hold(component);
+        return *this;
+    }
+    T* Get() const { return FValue; }
+    operator T*() const { return FValue; }
+    T* operator->() const { return FValue; }
+
+private:
+    void Dropped(size_t) override { FValue = nullptr; }
+
+    T* FValue = nullptr;
+};
+
+// Components in the order they were added.
+template <class T>
+class TComponentReferenceList final : public TComponentReferenceBase {
+public:
+    explicit TComponentReferenceList(TComponent* holder, std::function<void()> onRelease = {})
+        : TComponentReferenceBase(holder, std::move(onRelease))
+    {
+    }
+    const std::vector<T*>& Items() const { return FItems; }
+    bool Contains(T* component) const { return std::find(FItems.begin(), FItems.end(), component) != FItems.end(); }
+    void Add(T* component)
+    {
+        FItems.push_back(component);
+        Hold(component);
+    }
+    void Remove(T* component) { Drop(component); }
+    void Assign(const std::vector<T*>& components)
+    {
+        while (!FItems.empty())
+            Remove(FItems.back());
+        for (T* component : components)
+            Add(component);
+    }
+
+private:
+    void Dropped(size_t index) override { FItems.erase(FItems.begin() + static_cast<ptrdiff_t>(index)); }
+
+    std::vector<T*> FItems;
 };
 
 // Checked downcast: raises EInvalidCast when obj is not a T (the class library's "as").

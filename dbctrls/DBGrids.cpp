@@ -1,4 +1,4 @@
-#include "db/DBGrids.h"
+#include "dbctrls/DBGrids.h"
 
 #include "db/DataLink.h"
 #include "db/DataSet.h"
