@@ -24,11 +24,15 @@ struct TOpenTexts {
 // hold another module's form, which is that module's to free; and another module may free ours.
 class TArchiPropio : public TComponent {
 public:
-    explicit TArchiPropio(TFrmGnArchi* form) : TComponent(nullptr) { FForm = form; }
+    explicit TArchiPropio(TFrmGnArchi* form)
+        : TComponent(nullptr)
+    {
+        FForm = form;
+    }
     TFrmGnArchi* Form() const { return FForm; }
 
 private:
-    TComponentReference<TFrmGnArchi> FForm{this};
+    TComponentReference<TFrmGnArchi> FForm {this};
 };
 TArchiPropio* gArchiPropio = nullptr;
 
@@ -93,21 +97,20 @@ const char16_t* Publish(const char16_t** var, const char16_t* text)
 
 extern "C" {
 
-uintptr_t YOpLoadDll(int32_t, BSTR protocolo, BSTR alias, BSTR servidor, BSTR usuario, BSTR password,
-                     BSTR empresa, BSTR condiciones, BSTR version)
+uintptr_t YOpLoadDll(int32_t, BSTR protocolo, BSTR alias, BSTR servidor, BSTR usuario, BSTR password, BSTR empresa,
+    BSTR condiciones, BSTR version)
 {
     return Abrir({BstrToString(protocolo), BstrToString(alias), BstrToString(servidor), BstrToString(usuario),
-                  BstrToString(password), BstrToString(empresa), BstrToString(condiciones),
-                  BstrToString(version)});
+        BstrToString(password), BstrToString(empresa), BstrToString(condiciones), BstrToString(version)});
 }
 
 uintptr_t YOpLoadDllW(int32_t, const char16_t* protocolo, const char16_t* alias, const char16_t* servidor,
-                      const char16_t* usuario, const char16_t* password, const char16_t* empresa,
-                      const char16_t* condiciones, const char16_t* version)
+    const char16_t* usuario, const char16_t* password, const char16_t* empresa, const char16_t* condiciones,
+    const char16_t* version)
 {
     return Abrir({PWideCharToString(protocolo), PWideCharToString(alias), PWideCharToString(servidor),
-                  PWideCharToString(usuario), PWideCharToString(password), PWideCharToString(empresa),
-                  PWideCharToString(condiciones), PWideCharToString(version)});
+        PWideCharToString(usuario), PWideCharToString(password), PWideCharToString(empresa),
+        PWideCharToString(condiciones), PWideCharToString(version)});
 }
 
 void YOpUnLoadDll(void)
@@ -145,12 +148,30 @@ void CambiarAltura(int32_t alto)
         gFrmPrincipal->CambiarAltura(alto);
 }
 
-BSTR getServerGuidNet(void) { return SysAllocString(kServerGUIDNet); }
-BSTR getServerNameNet(void) { return SysAllocString(kServerNameNet); }
-BSTR getServerPublicT(void) { return SysAllocString(kPublicKeyToken); }
-const char16_t* getServerGuidNetW(const char16_t** var) { return Publish(var, kServerGUIDNet); }
-const char16_t* getServerNameNetW(const char16_t** var) { return Publish(var, kServerNameNet); }
-const char16_t* getServerPublicTW(const char16_t** var) { return Publish(var, kPublicKeyToken); }
+BSTR getServerGuidNet(void)
+{
+    return SysAllocString(kServerGUIDNet);
+}
+BSTR getServerNameNet(void)
+{
+    return SysAllocString(kServerNameNet);
+}
+BSTR getServerPublicT(void)
+{
+    return SysAllocString(kPublicKeyToken);
+}
+const char16_t* getServerGuidNetW(const char16_t** var)
+{
+    return Publish(var, kServerGUIDNet);
+}
+const char16_t* getServerNameNetW(const char16_t** var)
+{
+    return Publish(var, kServerNameNet);
+}
+const char16_t* getServerPublicTW(const char16_t** var)
+{
+    return Publish(var, kPublicKeyToken);
+}
 
 const ZmodExportDirectory* GetExportDirectory(void)
 {
@@ -168,7 +189,7 @@ const ZmodExportDirectory* GetExportDirectory(void)
         {11, "YOpUnLoadDll", reinterpret_cast<void*>(&YOpUnLoadDll)},
         {12, "YOpLoadDll", reinterpret_cast<void*>(&YOpLoadDll)},
     };
-    static const ZmodExportDirectory directory{"CGnLexar.zmod", 12, exports};
+    static const ZmodExportDirectory directory {"CGnLexar.zmod", 12, exports};
     return &directory;
 }
 }

@@ -6,11 +6,11 @@
 #include <cstdint>
 
 extern "C" {
-uintptr_t YOpLoadDll(int32_t reserved, BSTR protocolo, BSTR alias, BSTR servidor, BSTR usuario,
-                     BSTR password, BSTR empresa, BSTR condiciones, BSTR version);
-uintptr_t YOpLoadDllW(int32_t reserved, const char16_t* protocolo, const char16_t* alias,
-                      const char16_t* servidor, const char16_t* usuario, const char16_t* password,
-                      const char16_t* empresa, const char16_t* condiciones, const char16_t* version);
+uintptr_t YOpLoadDll(int32_t reserved, BSTR protocolo, BSTR alias, BSTR servidor, BSTR usuario, BSTR password,
+    BSTR empresa, BSTR condiciones, BSTR version);
+uintptr_t YOpLoadDllW(int32_t reserved, const char16_t* protocolo, const char16_t* alias, const char16_t* servidor,
+    const char16_t* usuario, const char16_t* password, const char16_t* empresa, const char16_t* condiciones,
+    const char16_t* version);
 void YOpUnLoadDll(void);
 void CambiarTamano(int32_t ancho, int32_t alto);
 void CambiarTamanoW(const char16_t* ancho, const char16_t* alto);

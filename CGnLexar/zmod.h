@@ -38,9 +38,8 @@ typedef const ZmodExportDirectory* (*GetExportDirectoryFn)(void);
 
 /* The exports' signatures. */
 typedef uintptr_t (*YOpLoadDllFn)(int32_t, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR, BSTR);
-typedef uintptr_t (*YOpLoadDllWFn)(int32_t, const char16_t*, const char16_t*, const char16_t*,
-                                   const char16_t*, const char16_t*, const char16_t*, const char16_t*,
-                                   const char16_t*);
+typedef uintptr_t (*YOpLoadDllWFn)(int32_t, const char16_t*, const char16_t*, const char16_t*, const char16_t*,
+    const char16_t*, const char16_t*, const char16_t*, const char16_t*);
 typedef void (*YOpUnLoadDllFn)(void);
 typedef void (*CambiarTamanoFn)(int32_t, int32_t);
 typedef void (*CambiarTamanoWFn)(const char16_t*, const char16_t*);

@@ -15,11 +15,14 @@ bool HasColumns(const TDeltaRow& row, TUpdateKind kind, size_t count)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 TDeltaResolver::TDeltaResolver(TSqlBackend& db, const TSchemaTable& table, std::vector<TSequenceRule> sequences)
-    : FDb(db), FTable(table), FSequences(std::move(sequences))
-{}
+    : FDb(db)
+    , FTable(table)
+    , FSequences(std::move(sequences))
+{
+}
 
 String TDeltaResolver::ConflictMessage()
 {
@@ -77,7 +80,7 @@ void TDeltaResolver::BindColumns(const TDelta& delta)
     FNames.clear();
     for (const TColumnDef& def : delta.Columns) {
         // Only names found in the table reach the SQL, and then in the table's own spelling.
-        FColumns.push_back(TBoundColumn{FTable.FindColumn(def.Name), def.ProviderFlags});
+        FColumns.push_back(TBoundColumn {FTable.FindColumn(def.Name), def.ProviderFlags});
         FNames.push_back(def.Name);
     }
 }
@@ -127,7 +130,7 @@ String TDeltaResolver::RowCondition(const TRowValues& old, TSqlParams& params) c
             terms << FDb.SameInstantCondition(name);
         else
             terms << name + QStringLiteral(" = ?");
-        params.push_back(TSqlParam{bound.Column->DataType, old[i]});
+        params.push_back(TSqlParam {bound.Column->DataType, old[i]});
     }
     if (terms.isEmpty())
         throw EDatabaseError(QStringLiteral("El registro de cambios no indica la clave de %1").arg(FTable.Name));
@@ -149,7 +152,7 @@ TRowValues TDeltaResolver::Insert(const TDeltaRow& row)
             if (index < 0)
                 throw EDatabaseError(QStringLiteral("Al registro de cambios le falta la columna %1").arg(group));
             terms << FColumns[size_t(index)].Column->Name + QStringLiteral(" = ?");
-            params.push_back(TSqlParam{FColumns[size_t(index)].Column->DataType, values[size_t(index)]});
+            params.push_back(TSqlParam {FColumns[size_t(index)].Column->DataType, values[size_t(index)]});
         }
         const TSchemaColumn* column = FColumns[size_t(target)].Column;
         String sql = QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2").arg(column->Name, FTable.Name);
@@ -173,13 +176,13 @@ TRowValues TDeltaResolver::Insert(const TDeltaRow& row)
             continue;
         names << bound.Column->Name;
         marks << QStringLiteral("?");
-        params.push_back(TSqlParam{bound.Column->DataType, values[i]});
+        params.push_back(TSqlParam {bound.Column->DataType, values[i]});
     }
     if (names.isEmpty())
         throw EDatabaseError(QStringLiteral("El nuevo registro de %1 no tiene valores").arg(FTable.Name));
     FDb.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                     .arg(FTable.Name, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                params);
+        params);
     return ReadBack(values);
 }
 
@@ -198,13 +201,13 @@ TRowValues TDeltaResolver::Modify(const TDeltaRow& row)
         if (!(bound.Flags & pfInUpdate))
             continue;
         sets << bound.Column->Name + QStringLiteral(" = ?");
-        params.push_back(TSqlParam{bound.Column->DataType, row.NewValues[i]});
+        params.push_back(TSqlParam {bound.Column->DataType, row.NewValues[i]});
         current[i] = row.NewValues[i];
     }
     const String condition = RowCondition(row.OldValues, params);
     if (sets.isEmpty()) {
-        const TSqlResult found =
-            FDb.Query(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(FTable.Name, condition), params);
+        const TSqlResult found
+            = FDb.Query(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(FTable.Name, condition), params);
         CheckSingleRow(found.Packet.Rows.at(0).at(0).AsInteger());
     } else {
         CheckSingleRow(FDb.Execute(
@@ -228,9 +231,9 @@ TRowValues TDeltaResolver::ReadBack(const TRowValues& values)
     for (const TSchemaColumn* key : FTable.KeyColumns()) {
         const int index = IndexOf(key->Name);
         if (index < 0 || values[size_t(index)].IsEmptyOrNull())
-            return values; // without the whole key the row cannot be named; the client keeps its values
+            return values;  // without the whole key the row cannot be named; the client keeps its values
         terms << key->Name + QStringLiteral(" = ?");
-        params.push_back(TSqlParam{key->DataType, values[size_t(index)]});
+        params.push_back(TSqlParam {key->DataType, values[size_t(index)]});
     }
     std::vector<size_t> positions;
     for (size_t i = 0; i < FColumns.size(); ++i)
@@ -238,10 +241,10 @@ TRowValues TDeltaResolver::ReadBack(const TRowValues& values)
             selected << FColumns[i].Column->Name;
             positions.push_back(i);
         }
-    const TSqlResult found =
-        FDb.Query(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                      .arg(selected.join(QStringLiteral(", ")), FTable.Name, terms.join(QStringLiteral(" AND "))),
-                  params);
+    const TSqlResult found
+        = FDb.Query(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                        .arg(selected.join(QStringLiteral(", ")), FTable.Name, terms.join(QStringLiteral(" AND "))),
+            params);
     if (found.Packet.Rows.size() != 1)
         return values;
     TRowValues stored = values;

@@ -11,11 +11,11 @@ public:
     // Never raises: a failure rolls everything back and comes back as one error.
     TApplyResult Apply(const TDelta& delta);
 
-    static String ConflictMessage(); // "The record was changed or deleted by another user"
+    static String ConflictMessage();  // "The record was changed or deleted by another user"
 
 private:
     struct TBoundColumn {
-        const TSchemaColumn* Column = nullptr; // null: not a column of the table
+        const TSchemaColumn* Column = nullptr;  // null: not a column of the table
         TProviderFlags Flags = 0;
     };
 
@@ -32,6 +32,6 @@ private:
     TSqlBackend& FDb;
     const TSchemaTable& FTable;
     std::vector<TSequenceRule> FSequences;
-    std::vector<TBoundColumn> FColumns; // one per delta column
+    std::vector<TBoundColumn> FColumns;  // one per delta column
     std::vector<String> FNames;
 };

@@ -17,8 +17,8 @@ class TGnLexarServer : public IAppServer {
 public:
     explicit TGnLexarServer(const TServerConnectParams& params);
 
-    TDataPacket AS_GetRecords(const String& providerName, const TParamValues& params,
-                              const String& commandText) override;
+    TDataPacket AS_GetRecords(
+        const String& providerName, const TParamValues& params, const String& commandText) override;
     TApplyResult AS_ApplyUpdates(const String& providerName, const TDelta& delta, int maxErrors) override;
     Variant Invoke(const String& methodName, std::vector<Variant>& args) override;
 
@@ -27,7 +27,7 @@ private:
     TSqlParams ProviderParams(const TProviderDef& def, const TParamValues& params) const;
     void BuscarPathProgramaArreglo(std::vector<Variant>& args);
 
-    std::mutex FLock; // one connection: one request at a time
+    std::mutex FLock;  // one connection: one request at a time
     std::unique_ptr<TSqlBackend> FDb;
     // The columns of the providers with statements of their own, described on first use.
     std::unordered_map<const TProviderDef*, std::vector<TColumnDef>> FDescribed;
@@ -51,8 +51,8 @@ std::unique_ptr<TSqlBackend> OpenBackend(const TServerConnectParams& params)
     if (protocol == u"postgresql")
         return OpenPostgresBackend(params);
     if (protocol.isEmpty() || protocol == u"sqlite") {
-        const String file =
-            protocol.isEmpty() || params.Server.trimmed().isEmpty() ? GnDefaultDatabaseFile() : params.Server.trimmed();
+        const String file = protocol.isEmpty() || params.Server.trimmed().isEmpty() ? GnDefaultDatabaseFile()
+                                                                                    : params.Server.trimmed();
         if (file != u":memory:")
             QDir().mkpath(QFileInfo(file).absolutePath());
         return OpenSqliteBackend(file);
@@ -60,7 +60,8 @@ std::unique_ptr<TSqlBackend> OpenBackend(const TServerConnectParams& params)
     throw EDatabaseError(QStringLiteral("Protocolo de base de datos desconocido: %1").arg(params.Protocol));
 }
 
-TGnLexarServer::TGnLexarServer(const TServerConnectParams& params) : FDb(OpenBackend(params))
+TGnLexarServer::TGnLexarServer(const TServerConnectParams& params)
+    : FDb(OpenBackend(params))
 {
     AsDatabaseError([this] { PrepareGnDatabase(*FDb); });
 }
@@ -83,13 +84,13 @@ TSqlParams TGnLexarServer::ProviderParams(const TProviderDef& def, const TParamV
                 given = &p;
         if (!given)
             throw EDatabaseError(QStringLiteral("No se encuentra el parámetro %1").arg(wanted.Name));
-        bound.push_back(TSqlParam{wanted.DataType, given->Value});
+        bound.push_back(TSqlParam {wanted.DataType, given->Value});
     }
     return bound;
 }
 
-TDataPacket TGnLexarServer::AS_GetRecords(const String& providerName, const TParamValues& params,
-                                          const String& commandText)
+TDataPacket TGnLexarServer::AS_GetRecords(
+    const String& providerName, const TParamValues& params, const String& commandText)
 {
     std::lock_guard guard(FLock);
     return AsDatabaseError([&] {
@@ -166,9 +167,9 @@ void TGnLexarServer::BuscarPathProgramaArreglo(std::vector<Variant>& args)
     const String login = VarToStr(args[1]);
     const String user = login.section(u' ', 0, 0);
     if (!user.isEmpty()) {
-        const TSqlResult found =
-            FDb->Query(QStringLiteral("SELECT COD_USUA, TIP_USUA FROM GN_USUAR WHERE COD_USUA = ?"),
-                       {{TFieldType::ftString, Variant(user)}});
+        const TSqlResult found
+            = FDb->Query(QStringLiteral("SELECT COD_USUA, TIP_USUA FROM GN_USUAR WHERE COD_USUA = ?"),
+                {{TFieldType::ftString, Variant(user)}});
         if (!found.Packet.Rows.empty()) {
             args[2] = Variant(VarToStr(found.Packet.Rows[0][1]));
             args[3] = Variant(VarToStr(found.Packet.Rows[0][0]));
@@ -177,7 +178,7 @@ void TGnLexarServer::BuscarPathProgramaArreglo(std::vector<Variant>& args)
     args[4] = VarArrayOf({Variant(keys.CommaText())});
 }
 
-} // namespace
+}  // namespace
 
 String GnLexarProgId()
 {

@@ -21,7 +21,7 @@ std::vector<TProviderDef> MakeProviders()
     list.push_back(temporal);
 
     auto add = [&list](const char* name, const char* sql, std::vector<TProviderParam> params,
-                       const char* table = nullptr, std::vector<TSequenceRule> sequences = {}) {
+                   const char* table = nullptr, std::vector<TSequenceRule> sequences = {}) {
         TProviderDef def;
         def.Name = QString::fromLatin1(name);
         def.Sql = QString::fromLatin1(sql);
@@ -55,7 +55,7 @@ std::vector<TProviderDef> MakeProviders()
     return list;
 }
 
-} // namespace
+}  // namespace
 
 const TProviderDef* FindGnProvider(const String& name)
 {

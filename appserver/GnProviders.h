@@ -16,12 +16,12 @@ struct TSequenceRule {
 
 struct TProviderDef {
     String Name;
-    String Sql; // the provider's statement, '?' for each parameter in order
+    String Sql;  // the provider's statement, '?' for each parameter in order
     std::vector<TProviderParam> Params;
-    bool ClientStatement = false; // runs the client's command text (read-only) instead
-    String DefaultStatement;      // used when a client statement provider gets an empty text
-    String UpdateTable;           // empty: the provider takes no changes
+    bool ClientStatement = false;  // runs the client's command text (read-only) instead
+    String DefaultStatement;  // used when a client statement provider gets an empty text
+    String UpdateTable;  // empty: the provider takes no changes
     std::vector<TSequenceRule> Sequences;
 };
 
-const TProviderDef* FindGnProvider(const String& name); // ignoring letter case
+const TProviderDef* FindGnProvider(const String& name);  // ignoring letter case

@@ -15,12 +15,12 @@ struct TSchemaTable {
     String Name;
     std::vector<TSchemaColumn> Columns;
 
-    const TSchemaColumn* FindColumn(const String& name) const; // ignoring letter case
+    const TSchemaColumn* FindColumn(const String& name) const;  // ignoring letter case
     std::vector<const TSchemaColumn*> KeyColumns() const;
 };
 
 const std::vector<TSchemaTable>& GnSchemaTables();
-const TSchemaTable* FindSchemaTable(const String& name); // ignoring letter case
+const TSchemaTable* FindSchemaTable(const String& name);  // ignoring letter case
 String CreateTableSql(const TSchemaTable& table, const TSqlBackend& db);
 
 // Gives the columns that come straight from a table their required flag and, for key columns,

@@ -33,7 +33,10 @@ enum : Oid {
 class TResultHolder {
 public:
     PGresult* Result = nullptr;
-    explicit TResultHolder(PGresult* result) : Result(result) {}
+    explicit TResultHolder(PGresult* result)
+        : Result(result)
+    {
+    }
     ~TResultHolder() { PQclear(Result); }
     TResultHolder(const TResultHolder&) = delete;
     TResultHolder& operator=(const TResultHolder&) = delete;
@@ -186,9 +189,10 @@ Variant ValueOf(const PGresult* result, int row, int column, const TColumnDef& d
     }
 }
 
-} // namespace
+}  // namespace
 
-TPostgresBackend::TPostgresBackend(const TServerConnectParams& params) : FPassword(params.Password)
+TPostgresBackend::TPostgresBackend(const TServerConnectParams& params)
+    : FPassword(params.Password)
 {
     String host = params.Server.trimmed();
     String port;
@@ -310,15 +314,15 @@ PGresult* TPostgresBackend::RunPrepared(const String& sql, const TSqlParams& par
             FStatements.clear();
         }
         const std::string name = "ly" + std::to_string(++FNextStatement);
-        PGresult* prepared =
-            PQprepare(FConn, name.c_str(), NumberedPlaceholders(sql).constData(), int(types.size()), types.data());
+        PGresult* prepared
+            = PQprepare(FConn, name.c_str(), NumberedPlaceholders(sql).constData(), int(types.size()), types.data());
         if (PQresultStatus(prepared) != PGRES_COMMAND_OK)
             Fail(prepared);
         PQclear(prepared);
         found = FStatements.emplace(sql, name).first;
     }
-    PGresult* result = PQexecPrepared(FConn, found->second.c_str(), int(values.size()), values.data(), lengths.data(),
-                                      formats.data(), 0);
+    PGresult* result = PQexecPrepared(
+        FConn, found->second.c_str(), int(values.size()), values.data(), lengths.data(), formats.data(), 0);
     const ExecStatusType status = PQresultStatus(result);
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
         Fail(result);
@@ -333,11 +337,11 @@ const TColumnOrigin* TPostgresBackend::Origin(unsigned table, int column)
             RunPrepared(QStringLiteral("SELECT upper(c.relname), a.attnum, upper(a.attname) FROM pg_attribute a "
                                        "JOIN pg_class c ON c.oid = a.attrelid "
                                        "WHERE a.attrelid = CAST(? AS oid) AND a.attnum > 0 AND NOT a.attisdropped"),
-                        {{TFieldType::ftLargeint, Variant(int64_t(table))}}),
+                {{TFieldType::ftLargeint, Variant(int64_t(table))}}),
             false);
         std::map<int, TColumnOrigin> columns;
         for (const TRowValues& row : names.Packet.Rows)
-            columns[row[1].AsInteger()] = TColumnOrigin{row[0].AsString(), row[2].AsString()};
+            columns[row[1].AsInteger()] = TColumnOrigin {row[0].AsString(), row[2].AsString()};
         found = FOrigins.emplace(table, std::move(columns)).first;
     }
     auto col = found->second.find(column);
@@ -379,9 +383,9 @@ TSqlResult TPostgresBackend::ReadRows(PGresult* pgResult, bool withOrigins)
     // Looked up after the rows are read, since it runs a query of its own.
     for (int c = 0; c < columns; ++c) {
         const TColumnOrigin* origin = !withOrigins || sources[size_t(c)].first == InvalidOid
-                                          ? nullptr
-                                          : Origin(sources[size_t(c)].first, sources[size_t(c)].second);
-        result.Origins.push_back(origin ? *origin : TColumnOrigin{});
+            ? nullptr
+            : Origin(sources[size_t(c)].first, sources[size_t(c)].second);
+        result.Origins.push_back(origin ? *origin : TColumnOrigin {});
     }
     return result;
 }
@@ -400,7 +404,8 @@ int TPostgresBackend::Execute(const String& sql, const TSqlParams& params)
 TSqlResult TPostgresBackend::QueryReadOnly(const String& sql)
 {
     if (FInTransaction)
-        throw EDatabaseError(QStringLiteral("Una sentencia del cliente no puede ejecutarse dentro de una transacción de escritura"));
+        throw EDatabaseError(
+            QStringLiteral("Una sentencia del cliente no puede ejecutarse dentro de una transacción de escritura"));
     // Decided before anything reaches the server: a statement that ran could have done what no
     // transaction takes back (a program, a file, the session's prepared statements).
     const TPgClientStatement statement = ReadPgClientStatement(sql);
@@ -416,17 +421,17 @@ TSqlResult TPostgresBackend::QueryReadOnly(const String& sql)
     struct TEnd {
         PGconn* Conn;
         ~TEnd() { PQclear(PQexec(Conn, "ROLLBACK")); }
-    } end{FConn};
-    PGresult* result = PQexecParams(FConn, PgSubselect(statement.Query).toUtf8().constData(), 0, nullptr, nullptr,
-                                    nullptr, nullptr, 0);
+    } end {FConn};
+    PGresult* result = PQexecParams(
+        FConn, PgSubselect(statement.Query).toUtf8().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
     const ExecStatusType status = PQresultStatus(result);
     if (status == PGRES_TUPLES_OK)
         return ReadRows(result);
     const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
     const bool writes = state && std::strcmp(state, "25006") == 0;
-    const bool several =
-        state && std::strcmp(state, "42601") == 0 && primary && std::strstr(primary, "multiple commands");
+    const bool several
+        = state && std::strcmp(state, "42601") == 0 && primary && std::strstr(primary, "multiple commands");
     if (writes || several || status == PGRES_COMMAND_OK) {
         PQclear(result);
         throw EDatabaseError(ReadOnlyStatementMessage());
@@ -471,10 +476,10 @@ void TPostgresBackend::LockSchema()
 
 bool TPostgresBackend::TableExists(const String& table)
 {
-    const TSqlResult result =
-        Query(QStringLiteral("SELECT COUNT(*) FROM pg_class c WHERE c.relname = ? AND c.relkind IN ('r', 'p') "
-                             "AND pg_table_is_visible(c.oid)"),
-              {{TFieldType::ftString, Variant(table.toLower())}});
+    const TSqlResult result
+        = Query(QStringLiteral("SELECT COUNT(*) FROM pg_class c WHERE c.relname = ? AND c.relkind IN ('r', 'p') "
+                               "AND pg_table_is_visible(c.oid)"),
+            {{TFieldType::ftString, Variant(table.toLower())}});
     return result.Packet.Rows.at(0).at(0).AsInteger() > 0;
 }
 

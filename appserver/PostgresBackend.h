@@ -39,9 +39,9 @@ private:
     const TColumnOrigin* Origin(unsigned table, int column);
 
     pg_conn* FConn = nullptr;
-    String FPassword; // kept only to mask it, should a message ever repeat it
+    String FPassword;  // kept only to mask it, should a message ever repeat it
     bool FInTransaction = false;
     int FNextStatement = 0;
-    std::unordered_map<String, std::string> FStatements;       // text -> prepared statement name
-    std::map<unsigned, std::map<int, TColumnOrigin>> FOrigins; // table oid -> column number -> names
+    std::unordered_map<String, std::string> FStatements;  // text -> prepared statement name
+    std::map<unsigned, std::map<int, TColumnOrigin>> FOrigins;  // table oid -> column number -> names
 };

@@ -22,7 +22,7 @@ struct TColumnOrigin {
 
 struct TSqlResult {
     TDataPacket Packet;
-    std::vector<TColumnOrigin> Origins; // one per column; empty names for expressions
+    std::vector<TColumnOrigin> Origins;  // one per column; empty names for expressions
 };
 
 class TSqlBackend {

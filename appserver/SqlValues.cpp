@@ -31,7 +31,7 @@ bool Expect(std::string_view text, size_t& pos, char c)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 QByteArray DateTimeToSqlText(TDateTime value)
 {
@@ -40,8 +40,8 @@ QByteArray DateTimeToSqlText(TDateTime value)
     DecodeDate(value, year, month, day);
     DecodeTime(value, hour, minute, second, msec);
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d.%03d", year, month, day, hour, minute, second,
-                  msec);
+    std::snprintf(
+        buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d.%03d", year, month, day, hour, minute, second, msec);
     return QByteArray(buffer);
 }
 
@@ -49,8 +49,8 @@ bool SqlTextToDateTime(std::string_view text, TDateTime& value)
 {
     size_t pos = 0;
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, msec = 0;
-    if (!ReadDigits(text, pos, 4, year) || !Expect(text, pos, '-') || !ReadDigits(text, pos, 2, month) ||
-        !Expect(text, pos, '-') || !ReadDigits(text, pos, 2, day))
+    if (!ReadDigits(text, pos, 4, year) || !Expect(text, pos, '-') || !ReadDigits(text, pos, 2, month)
+        || !Expect(text, pos, '-') || !ReadDigits(text, pos, 2, day))
         return false;
     if (pos < text.size() && (text[pos] == ' ' || text[pos] == 'T')) {
         ++pos;
@@ -108,8 +108,8 @@ TFieldType FieldTypeFromDeclared(const String& declared, int& size)
         return TFieldType::ftLargeint;
     if (name == u"TIMESTAMP" || name == u"DATETIME" || name == u"DATE")
         return TFieldType::ftDateTime;
-    if (name == u"REAL" || name == u"DOUBLE" || name == u"DOUBLE PRECISION" || name == u"FLOAT" || name == u"NUMERIC" ||
-        name == u"DECIMAL")
+    if (name == u"REAL" || name == u"DOUBLE" || name == u"DOUBLE PRECISION" || name == u"FLOAT" || name == u"NUMERIC"
+        || name == u"DECIMAL")
         return TFieldType::ftFloat;
     if (name == u"BOOLEAN")
         return TFieldType::ftBoolean;

@@ -14,7 +14,10 @@ constexpr size_t MaxKeptStatements = 256;
 // Leaves a kept statement ready for its next use on every way out.
 class TStatementUse {
 public:
-    explicit TStatementUse(sqlite3_stmt* stmt) : FStmt(stmt) {}
+    explicit TStatementUse(sqlite3_stmt* stmt)
+        : FStmt(stmt)
+    {
+    }
     ~TStatementUse()
     {
         sqlite3_reset(FStmt);
@@ -38,7 +41,11 @@ public:
 
 class TRestriction {
 public:
-    explicit TRestriction(bool& flag) : FFlag(flag) { FFlag = true; }
+    explicit TRestriction(bool& flag)
+        : FFlag(flag)
+    {
+        FFlag = true;
+    }
     ~TRestriction() { FFlag = false; }
     TRestriction(const TRestriction&) = delete;
     TRestriction& operator=(const TRestriction&) = delete;
@@ -114,8 +121,8 @@ void InferColumn(TSqlResult& result, size_t column)
             break;
         case varInt64:
             anyInt = true;
-            fitsInt = fitsInt && v.AsInt64() >= std::numeric_limits<int32_t>::min() &&
-                      v.AsInt64() <= std::numeric_limits<int32_t>::max();
+            fitsInt = fitsInt && v.AsInt64() >= std::numeric_limits<int32_t>::min()
+                && v.AsInt64() <= std::numeric_limits<int32_t>::max();
             break;
         case varDouble:
             anyFloat = true;
@@ -162,12 +169,12 @@ void InferColumn(TSqlResult& result, size_t column)
         def.Size = longest;
 }
 
-} // namespace
+}  // namespace
 
 TSqliteBackend::TSqliteBackend(const String& fileName)
 {
-    const int rc = sqlite3_open_v2(fileName.toUtf8().constData(), &FDb,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(
+        fileName.toUtf8().constData(), &FDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const String message = FDb ? String::fromUtf8(sqlite3_errmsg(FDb)) : String::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(FDb);
@@ -218,10 +225,10 @@ TSqliteBackend::TKeptStatement& TSqliteBackend::Prepared(const String& sql)
     }
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v3(FDb, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) !=
-        SQLITE_OK)
+    if (sqlite3_prepare_v3(FDb, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr)
+        != SQLITE_OK)
         Fail();
-    return FStatements.emplace(sql, TKeptStatement{stmt, Describe(stmt)}).first->second;
+    return FStatements.emplace(sql, TKeptStatement {stmt, Describe(stmt)}).first->second;
 }
 
 void TSqliteBackend::Bind(sqlite3_stmt* stmt, const TSqlParams& params)
@@ -332,8 +339,8 @@ TSqlResult TSqliteBackend::ReadRows(sqlite3_stmt* stmt, const TSqlResult& shape)
         TRowValues row;
         row.reserve(size_t(count));
         for (int i = 0; i < count; ++i)
-            row.push_back(declared[size_t(i)] ? TypedValue(stmt, i, result.Packet.Columns[size_t(i)])
-                                              : NaturalValue(stmt, i));
+            row.push_back(
+                declared[size_t(i)] ? TypedValue(stmt, i, result.Packet.Columns[size_t(i)]) : NaturalValue(stmt, i));
         result.Packet.Rows.push_back(std::move(row));
     }
     for (int i = 0; i < count; ++i)
@@ -424,9 +431,9 @@ void TSqliteBackend::Rollback() noexcept
 
 bool TSqliteBackend::TableExists(const String& table)
 {
-    const TSqlResult result =
-        Query(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
-              {{TFieldType::ftString, Variant(table)}});
+    const TSqlResult result
+        = Query(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+            {{TFieldType::ftString, Variant(table)}});
     return result.Packet.Rows.at(0).at(0).AsInteger() > 0;
 }
 

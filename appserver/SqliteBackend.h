@@ -24,8 +24,8 @@ public:
     void Commit() override;
     void Rollback() noexcept override;
     bool InTransaction() const override { return FInTransaction; }
-    void LockTable(const String& table) override {}
-    void LockSchema() override {}
+    void LockTable(const String& table) override { }
+    void LockSchema() override { }
     bool TableExists(const String& table) override;
 
 private:
@@ -33,7 +33,7 @@ private:
     [[noreturn]] void Fail() const;
     struct TKeptStatement {
         sqlite3_stmt* Stmt = nullptr;
-        TSqlResult Shape; // the columns, described once
+        TSqlResult Shape;  // the columns, described once
     };
     TKeptStatement& Prepared(const String& sql);
     void Bind(sqlite3_stmt* stmt, const TSqlParams& params);
@@ -42,7 +42,7 @@ private:
     void Run(const char* sql);
 
     sqlite3* FDb = nullptr;
-    bool FRestricted = false; // while a client's statement is prepared: reading only
+    bool FRestricted = false;  // while a client's statement is prepared: reading only
     bool FInTransaction = false;
     std::unordered_map<String, TKeptStatement> FStatements;
 };

@@ -29,7 +29,7 @@ const char* const RegisterSql = "SELECT * FROM GN_LEXAR WHERE COD_EMPR = 1";
 
 // Everything the benchmarks share, made once before they run.
 struct TBenchContext {
-    TNormDatabase Database{NormCount};
+    TNormDatabase Database {NormCount};
     std::unique_ptr<TComponent> Owner = std::make_unique<TComponent>(nullptr);
     TDCOMConnection* Connection = nullptr;
     TDtmGnLexar* Module = nullptr;
@@ -47,8 +47,8 @@ struct TBenchContext {
         Connection->SetConnectParams(params);
         Connection->Open();
         Module = new TDtmGnLexar(Owner.get());
-        for (SClientDataSet* ds : {Module->QryGnPayel, Module->QryGnTmarc, Module->QryGnModul, Module->QryGnProgr,
-                                   Module->QryGnLexar})
+        for (SClientDataSet* ds :
+            {Module->QryGnPayel, Module->QryGnTmarc, Module->QryGnModul, Module->QryGnProgr, Module->QryGnLexar})
             ds->SetRemoteServer(Connection);
         Module->QryGnLexar->SetCommandText(QString::fromLatin1(RegisterSql));
         Raw = std::make_unique<TRawSqlite>(Database.FileName().toStdString());
@@ -82,7 +82,7 @@ TRawDescriptions DatasetDescriptions()
 {
     const TDtmGnLexar& m = *Bench->Module;
     return {m.QryGnLexarDtfDesTmar->AsString().toStdString(), m.QryGnLexarDtfDesClaTmar->AsString().toStdString(),
-            m.QryGnLexarDtfNomModu->AsString().toStdString(), m.QryGnLexarDtfNomProg->AsString().toStdString()};
+        m.QryGnLexarDtfNomModu->AsString().toStdString(), m.QryGnLexarDtfNomProg->AsString().toStdString()};
 }
 
 std::string Trimmed(std::string s)
@@ -94,8 +94,8 @@ std::string Trimmed(std::string s)
 
 bool SameDescriptions(const TRawDescriptions& a, const TRawDescriptions& b)
 {
-    return Trimmed(a.Type) == Trimmed(b.Type) && Trimmed(a.Classification) == Trimmed(b.Classification) &&
-           Trimmed(a.Module) == Trimmed(b.Module) && Trimmed(a.Program) == Trimmed(b.Program);
+    return Trimmed(a.Type) == Trimmed(b.Type) && Trimmed(a.Classification) == Trimmed(b.Classification)
+        && Trimmed(a.Module) == Trimmed(b.Module) && Trimmed(a.Program) == Trimmed(b.Program);
 }
 
 // Both paths must see the same register and compute the same descriptions, or the figures mean
@@ -106,7 +106,7 @@ void CheckPaths()
     const size_t rawRows = Bench->Raw->ReadAll(RegisterSql).size();
     if (ds->RecordCount() != NormCount || rawRows != size_t(NormCount))
         std::printf("check: the register holds %d rows through the dataset and %zu raw, %d expected\n",
-                    ds->RecordCount(), rawRows, NormCount);
+            ds->RecordCount(), rawRows, NormCount);
     int differing = 0, described = 0;
     TRawDescriptions raw;
     const int count = int(Bench->Keys.size());
@@ -183,10 +183,9 @@ void BM_Descriptions_Dataset(benchmark::State& state)
                 size_t found = 0;
                 for (int i = 0; i < count; ++i)
                     ds->ReadRow(i, [&] {
-                        found += size_t(m.QryGnLexarDtfDesTmar->AsString().size() +
-                                        m.QryGnLexarDtfDesClaTmar->AsString().size() +
-                                        m.QryGnLexarDtfNomModu->AsString().size() +
-                                        m.QryGnLexarDtfNomProg->AsString().size());
+                        found += size_t(m.QryGnLexarDtfDesTmar->AsString().size()
+                            + m.QryGnLexarDtfDesClaTmar->AsString().size() + m.QryGnLexarDtfNomModu->AsString().size()
+                            + m.QryGnLexarDtfNomProg->AsString().size());
                     });
                 benchmark::DoNotOptimize(found);
             }))
@@ -205,7 +204,10 @@ BENCHMARK(BM_Descriptions_Dataset)->Unit(benchmark::kMillisecond);
 // median when repetitions are asked for) for the summary.
 class TSummaryReporter : public benchmark::ConsoleReporter {
 public:
-    explicit TSummaryReporter(OutputOptions options) : ConsoleReporter(options) {}
+    explicit TSummaryReporter(OutputOptions options)
+        : ConsoleReporter(options)
+    {
+    }
 
     void ReportRuns(const std::vector<Run>& reports) override
     {
@@ -228,15 +230,15 @@ public:
         std::printf("\n");
         const int described = int(Bench->Keys.size());
         Line("open of the register (%d norms)", NormCount, "BM_OpenRegister_Dataset", "BM_OpenRegister_Raw", 2.0,
-             NormCount, "row");
+            NormCount, "row");
         Line("descriptions (%d norms, 4 lookups each)", described, "BM_Descriptions_Dataset", "BM_Descriptions_Raw",
-             3.0, 4 * described, "lookup");
+            3.0, 4 * described, "lookup");
     }
 
 private:
     // The overhead is what the dataset path adds to each unit of work, in microseconds.
     void Line(const char* what, int count, const std::string& dataset, const std::string& raw, double goal, int units,
-              const char* unit) const
+        const char* unit) const
     {
         char title[96];
         std::snprintf(title, sizeof title, what, count);
@@ -250,8 +252,7 @@ private:
         const double overhead = units > 0 ? (d->second - r->second) / units * 1e6 : 0.0;
         std::printf("%-44s dataset %9.2f ms   raw SQLite %9.2f ms   ratio %5.2fx   goal <= %.0fx: %-6s "
                     "(%+.2f us per %s)\n",
-                    title, d->second * 1e3, r->second * 1e3, ratio, goal, ratio <= goal ? "met" : "missed", overhead,
-                    unit);
+            title, d->second * 1e3, r->second * 1e3, ratio, goal, ratio <= goal ? "met" : "missed", overhead, unit);
     }
 
     std::map<std::string, double> FSeconds;
@@ -265,7 +266,7 @@ std::vector<char*> ReadArguments(int argc, char** argv, bool& colour)
 {
     static char minTime[] = "--benchmark_min_time=2";
     colour = isatty(STDOUT_FILENO) != 0;
-    std::vector<char*> kept{argv[0]};
+    std::vector<char*> kept {argv[0]};
     bool timed = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -290,7 +291,7 @@ std::vector<char*> ReadArguments(int argc, char** argv, bool& colour)
     return kept;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -309,8 +310,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot prepare the benchmarks: %s\n", e.what());
         return 1;
     }
-    TSummaryReporter reporter(colour ? benchmark::ConsoleReporter::OO_ColorTabular
-                                     : benchmark::ConsoleReporter::OO_Tabular);
+    TSummaryReporter reporter(
+        colour ? benchmark::ConsoleReporter::OO_ColorTabular : benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintSummary();
     benchmark::Shutdown();

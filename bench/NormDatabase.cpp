@@ -44,24 +44,33 @@ struct TProgram {
 
 // Programs of the demo data, module 4 being the one not installed.
 constexpr TProgram Programs[] = {
-    {1, "YGnTmarc"}, {1, "YGnLexar"}, {2, "YCoPlanc"}, {2, "YCoCompr"}, {3, "YNoEmple"},
-    {3, "YNoLiqui"}, {4, "YInArtic"}, {5, "YTeBanco"}, {1, "YGnProgr"}, {1, "YGnModul"},
+    {1, "YGnTmarc"},
+    {1, "YGnLexar"},
+    {2, "YCoPlanc"},
+    {2, "YCoCompr"},
+    {3, "YNoEmple"},
+    {3, "YNoLiqui"},
+    {4, "YInArtic"},
+    {5, "YTeBanco"},
+    {1, "YGnProgr"},
+    {1, "YGnModul"},
 };
 constexpr int Classifications[] = {1, 2, 3, 6};
 constexpr const char* Entities[] = {"Congreso de la República", "Ministerio del Trabajo",
-                                    "Dirección de Impuestos y Aduanas Nacionales", "Superintendencia Financiera"};
+    "Dirección de Impuestos y Aduanas Nacionales", "Superintendencia Financiera"};
 
 std::string DateText(int dayNumber)
 {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d 00:00:00.000", 1990 + dayNumber % 35, 1 + dayNumber % 12,
-                  1 + dayNumber % 28);
+        1 + dayNumber % 28);
     return buffer;
 }
 
-} // namespace
+}  // namespace
 
-TNormDatabase::TNormDatabase(int normCount) : FNormCount(normCount)
+TNormDatabase::TNormDatabase(int normCount)
+    : FNormCount(normCount)
 {
     if (!FFolder.isValid())
         throw std::runtime_error("cannot make a temporary folder");
@@ -79,9 +88,10 @@ void TNormDatabase::Fill()
     db.Run("BEGIN");
     db.Run("DELETE FROM GN_LEXAR WHERE COD_EMPR = 1");
     sqlite3_stmt* raw = nullptr;
-    const char* sql = "INSERT INTO GN_LEXAR (ACT_USUA, ACT_HORA, ACT_ESTA, CAS_CONT, COD_EMPR, RMT_MARC, DES_MARC, "
-                      "NUM_MARC, COD_TMAR, CLA_TMAR, FEC_MARC, VIG_INIC, VIG_FINA, COD_MODU, COD_PROG, MOD_MARC, "
-                      "OBS_ERVA, NOM_ENTI, ADJ_GUID) VALUES (?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, NULL)";
+    const char* sql
+        = "INSERT INTO GN_LEXAR (ACT_USUA, ACT_HORA, ACT_ESTA, CAS_CONT, COD_EMPR, RMT_MARC, DES_MARC, "
+          "NUM_MARC, COD_TMAR, CLA_TMAR, FEC_MARC, VIG_INIC, VIG_FINA, COD_MODU, COD_PROG, MOD_MARC, "
+          "OBS_ERVA, NOM_ENTI, ADJ_GUID) VALUES (?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, NULL)";
     if (sqlite3_prepare_v2(db.Handle(), sql, -1, &raw, nullptr) != SQLITE_OK)
         db.Fail("prepare");
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(raw, &sqlite3_finalize);
@@ -116,8 +126,9 @@ void TNormDatabase::Fill()
         else
             sqlite3_bind_null(stmt, 15);
         if (n % 2 == 0)
-            text(16, "Observaciones de la norma " + std::to_string(n) +
-                         ": revisar su alcance y las normas que la reglamentan antes de aplicarla.");
+            text(16,
+                "Observaciones de la norma " + std::to_string(n)
+                    + ": revisar su alcance y las normas que la reglamentan antes de aplicarla.");
         else
             sqlite3_bind_null(stmt, 16);
         text(17, Entities[n % std::size(Entities)]);

@@ -7,8 +7,8 @@
 
 namespace {
 
-const char* const TmarcSql =
-    "SELECT COD_EMPR, COD_TMAR, DES_TMAR FROM GN_TMARC WHERE COD_EMPR = ? AND COD_TMAR = ? AND TIP_OLOG = ?";
+const char* const TmarcSql
+    = "SELECT COD_EMPR, COD_TMAR, DES_TMAR FROM GN_TMARC WHERE COD_EMPR = ? AND COD_TMAR = ? AND TIP_OLOG = ?";
 const char* const ModulSql = "SELECT NOM_MODU FROM GN_MODUL WHERE COD_MODU = ? AND INS_MODU = 'S'";
 const char* const ProgrSql = "SELECT NOM_PROG FROM GN_PROGR WHERE COD_PROG = ?";
 
@@ -22,10 +22,11 @@ TRawValue ColumnValue(sqlite3_stmt* stmt, int i)
     case SQLITE_NULL:
         return std::monostate();
     case SQLITE_BLOB:
-        return std::string(static_cast<const char*>(sqlite3_column_blob(stmt, i)), size_t(sqlite3_column_bytes(stmt, i)));
+        return std::string(
+            static_cast<const char*>(sqlite3_column_blob(stmt, i)), size_t(sqlite3_column_bytes(stmt, i)));
     default:
-        return std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
-                           size_t(sqlite3_column_bytes(stmt, i)));
+        return std::string(
+            reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)), size_t(sqlite3_column_bytes(stmt, i)));
     }
 }
 
@@ -37,7 +38,7 @@ int ColumnIndex(sqlite3_stmt* stmt, const char* name)
     throw std::runtime_error(std::string("no column ") + name);
 }
 
-} // namespace
+}  // namespace
 
 TRawSqlite::TRawSqlite(const std::string& fileName)
 {
@@ -131,8 +132,7 @@ bool TRawSqlite::LookupText(sqlite3_stmt* stmt, std::string& out)
             if (i == count - 1 && std::holds_alternative<std::string>(value))
                 out = std::move(std::get<std::string>(value));
         }
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-        }
+        while (sqlite3_step(stmt) == SQLITE_ROW) { }
     } else if (rc != SQLITE_DONE) {
         throw std::runtime_error(std::string("lookup: ") + sqlite3_errmsg(FDb));
     }

@@ -68,15 +68,15 @@ bool SafeLibraryName(const String& progId)
     if (progId.isEmpty() || progId.startsWith(QLatin1Char('.')) || progId.contains(QStringLiteral("..")))
         return false;
     for (QChar c : progId)
-        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('.') && c != QLatin1Char('_') &&
-            c != QLatin1Char('-'))
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('.') && c != QLatin1Char('_')
+            && c != QLatin1Char('-'))
             return false;
     return true;
 }
 
 String ServerLibraryFolder()
 {
-    Dl_info info{};
+    Dl_info info {};
     if (!dladdr(reinterpret_cast<void*>(&LoadServerLibrary), &info) || !info.dli_fname)
         return {};
     return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absoluteDir().filePath(QStringLiteral("appservers"));
@@ -95,7 +95,7 @@ void RegisterServerClass(const String& classGuid, const String& progId, TServerF
             c.Factory = std::move(factory);
             return;
         }
-    classes.push_back(TServerClass{guid, Trim(progId), std::move(factory)});
+    classes.push_back(TServerClass {guid, Trim(progId), std::move(factory)});
 }
 
 void UnregisterServerClass(const String& classGuid)

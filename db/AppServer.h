@@ -16,8 +16,8 @@ public:
     virtual ~IAppServer();
     // Runs the provider's statement with the parameters (or the client's command text, for
     // providers that take one) and returns the columns and rows. Errors raise EDatabaseError.
-    virtual TDataPacket AS_GetRecords(const String& providerName, const TParamValues& params,
-                                      const String& commandText) = 0;
+    virtual TDataPacket AS_GetRecords(const String& providerName, const TParamValues& params, const String& commandText)
+        = 0;
     // Applies a change log in one transaction, all or nothing.
     virtual TApplyResult AS_ApplyUpdates(const String& providerName, const TDelta& delta, int maxErrors) = 0;
     // A late-bound method call by name. Arguments are in and out: what the server leaves in an
@@ -29,8 +29,8 @@ public:
 // this structure except to reach the database.
 struct TServerConnectParams {
     String Protocol;  // "sqlite" (also the empty text) or "postgresql"
-    String Server;    // sqlite: the database file; postgresql: host[:port]
-    String Alias;     // postgresql: the database
+    String Server;  // sqlite: the database file; postgresql: host[:port]
+    String Alias;  // postgresql: the database
     String User;
     String Password;
 };

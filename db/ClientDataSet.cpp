@@ -5,7 +5,11 @@
 
 #include <algorithm>
 
-TClientDataSet::TClientDataSet(TComponent* AOwner) : TMemDataSet(AOwner), FParams(this) {}
+TClientDataSet::TClientDataSet(TComponent* AOwner)
+    : TMemDataSet(AOwner)
+    , FParams(this)
+{
+}
 
 TClientDataSet::~TClientDataSet() = default;
 
@@ -54,7 +58,7 @@ int TClientDataSet::InternalPost(int index, bool inserting, TRowValues& values, 
 {
     if (inserting) {
         const int row = TMemDataSet::InternalPost(index, true, values, assigned);
-        FLog.push_back(TLogEntry{TUpdateKind::ukInsert, true, -1, {}, {}});
+        FLog.push_back(TLogEntry {TUpdateKind::ukInsert, true, -1, {}, {}});
         FRows[static_cast<size_t>(row)].Log = static_cast<int32_t>(FLog.size() - 1);
         ++FChangeCount;
         return row;
@@ -62,7 +66,7 @@ int TClientDataSet::InternalPost(int index, bool inserting, TRowValues& values, 
     TMemRow& row = FRows[static_cast<size_t>(index)];
     if (row.Log < 0) {
         if (std::find(assigned.begin(), assigned.end(), true) != assigned.end()) {
-            FLog.push_back(TLogEntry{TUpdateKind::ukModify, true, -1, row.Values, assigned});
+            FLog.push_back(TLogEntry {TUpdateKind::ukModify, true, -1, row.Values, assigned});
             row.Log = static_cast<int32_t>(FLog.size() - 1);
             ++FChangeCount;
         }
@@ -77,7 +81,7 @@ void TClientDataSet::InternalDelete(int index)
 {
     TMemRow& row = FRows[static_cast<size_t>(index)];
     if (row.Log < 0) {
-        FLog.push_back(TLogEntry{TUpdateKind::ukDelete, true, row.Ord, std::move(row.Values), {}});
+        FLog.push_back(TLogEntry {TUpdateKind::ukDelete, true, row.Ord, std::move(row.Values), {}});
         ++FChangeCount;
     } else {
         TLogEntry& entry = FLog[static_cast<size_t>(row.Log)];
@@ -116,9 +120,8 @@ TUpdateStatus TClientDataSet::UpdateStatus() const
     const int index = ActiveIndex();
     if (index < 0 || index >= static_cast<int>(FRows.size()) || FRows[static_cast<size_t>(index)].Log < 0)
         return usUnmodified;
-    return FLog[static_cast<size_t>(FRows[static_cast<size_t>(index)].Log)].Kind == TUpdateKind::ukInsert
-               ? usInserted
-               : usModified;
+    return FLog[static_cast<size_t>(FRows[static_cast<size_t>(index)].Log)].Kind == TUpdateKind::ukInsert ? usInserted
+                                                                                                          : usModified;
 }
 
 std::vector<size_t> TClientDataSet::DeltaColumns() const
@@ -135,8 +138,8 @@ TDelta TClientDataSet::BuildDelta(std::vector<int>* rowOfDeltaRow) const
     TDelta delta;
     for (TField* field : FieldList())
         if (field->FieldKind() == fkData && field->FieldNo() >= 0)
-            delta.Columns.push_back(TColumnDef{field->FieldName(), field->DataType(), field->Size(),
-                                               field->Required(), field->ProviderFlags()});
+            delta.Columns.push_back(TColumnDef {
+                field->FieldName(), field->DataType(), field->Size(), field->Required(), field->ProviderFlags()});
     const std::vector<size_t> columns = DeltaColumns();
     std::vector<int> rowOfEntry(FLog.size(), -1);
     for (size_t i = 0; i < FRows.size(); ++i)
@@ -240,13 +243,13 @@ void TClientDataSet::CancelUpdates()
     size_t next = 0;
     for (TMemRow& row : kept) {
         while (next < deleted.size() && deleted[next]->Ord < row.Ord) {
-            rows.push_back(TMemRow{std::move(deleted[next]->OldValues), -1, deleted[next]->Ord});
+            rows.push_back(TMemRow {std::move(deleted[next]->OldValues), -1, deleted[next]->Ord});
             ++next;
         }
         rows.push_back(std::move(row));
     }
     for (; next < deleted.size(); ++next)
-        rows.push_back(TMemRow{std::move(deleted[next]->OldValues), -1, deleted[next]->Ord});
+        rows.push_back(TMemRow {std::move(deleted[next]->OldValues), -1, deleted[next]->Ord});
     FRows.swap(rows);
     ClearLog();
     Resync(CurrentIndex());
@@ -278,8 +281,8 @@ void TClientDataSet::Refresh()
         for (size_t r = 0; r < FRows.size() && found < 0; ++r) {
             bool match = true;
             for (size_t i = 0; i < keyFields.size() && match; ++i)
-                match = keyFields[i]->MatchesKey(FRows[r].Values[static_cast<size_t>(keyFields[i]->FieldNo())],
-                                                 keyValues[i], 0);
+                match = keyFields[i]->MatchesKey(
+                    FRows[r].Values[static_cast<size_t>(keyFields[i]->FieldNo())], keyValues[i], 0);
             if (match)
                 found = static_cast<int>(r);
         }

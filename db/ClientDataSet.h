@@ -50,9 +50,9 @@ private:
     struct TLogEntry {
         TUpdateKind Kind = TUpdateKind::ukModify;
         bool Live = true;
-        int32_t Ord = -1;          // a deleted row's load position, to put it back on cancel
-        TRowValues OldValues;      // FieldDefs order
-        std::vector<bool> Changed; // FieldDefs order
+        int32_t Ord = -1;  // a deleted row's load position, to put it back on cancel
+        TRowValues OldValues;  // FieldDefs order
+        std::vector<bool> Changed;  // FieldDefs order
     };
 
     IAppServer* Server();
@@ -64,7 +64,7 @@ private:
 
     String FProviderName;
     String FCommandText;
-    TComponentReference<TCustomRemoteServer> FRemoteServer{this};
+    TComponentReference<TCustomRemoteServer> FRemoteServer {this};
     TParams FParams;
     bool FStoreDefs = false;
     bool FReadOnly = false;

@@ -75,12 +75,24 @@ void TDataLink::DataEvent(TDataEvent event, TField* field)
         if (!FUpdating)
             RecordChanged(field);
         break;
-    case TDataEvent::deDataSetChange: DataSetChanged(); break;
-    case TDataEvent::deDataSetScroll: DataSetScrolled(0); break;
-    case TDataEvent::deLayoutChange: LayoutChanged(); break;
-    case TDataEvent::deUpdateRecord: UpdateRecord(); break;
-    case TDataEvent::deCheckBrowseMode: CheckBrowseMode(); break;
-    case TDataEvent::deUpdateState: UpdateState(); break;
+    case TDataEvent::deDataSetChange:
+        DataSetChanged();
+        break;
+    case TDataEvent::deDataSetScroll:
+        DataSetScrolled(0);
+        break;
+    case TDataEvent::deLayoutChange:
+        LayoutChanged();
+        break;
+    case TDataEvent::deUpdateRecord:
+        UpdateRecord();
+        break;
+    case TDataEvent::deCheckBrowseMode:
+        CheckBrowseMode();
+        break;
+    case TDataEvent::deUpdateState:
+        UpdateState();
+        break;
     }
 }
 

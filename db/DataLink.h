@@ -25,16 +25,16 @@ public:
     void UpdateRecord();
 
 protected:
-    virtual void ActiveChanged() {}
-    virtual void CheckBrowseMode() {}
+    virtual void ActiveChanged() { }
+    virtual void CheckBrowseMode() { }
     virtual void DataSetChanged() { RecordChanged(nullptr); }
     virtual void DataSetScrolled(int distance) { DataSetChanged(); }
-    virtual void EditingChanged() {}
+    virtual void EditingChanged() { }
     // True when this link's control took the focus for the field.
     virtual bool FocusControl(TField* field) { return false; }
     virtual void LayoutChanged() { DataSetChanged(); }
-    virtual void RecordChanged(TField* field) {}
-    virtual void UpdateData() {}
+    virtual void RecordChanged(TField* field) { }
+    virtual void UpdateData() { }
 
 private:
     friend class TDataSource;

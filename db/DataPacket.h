@@ -8,7 +8,7 @@
 
 enum class TFieldType : uint8_t {
     ftUnknown,
-    ftString,     // variable-length text of at most Size characters
+    ftString,  // variable-length text of at most Size characters
     ftFixedChar,  // fixed-width text of Size characters (a CHAR column)
     ftSmallint,
     ftInteger,
@@ -23,8 +23,8 @@ enum class TFieldType : uint8_t {
 // How a field takes part in the statements the provider generates.
 enum TProviderFlag : uint8_t {
     pfInUpdate = 1,  // written by UPDATE and INSERT
-    pfInWhere = 2,   // its former value names the row in UPDATE and DELETE
-    pfInKey = 4,     // part of the key
+    pfInWhere = 2,  // its former value names the row in UPDATE and DELETE
+    pfInKey = 4,  // part of the key
     pfHidden = 8,
 };
 using TProviderFlags = uint8_t;
@@ -57,9 +57,9 @@ enum class TUpdateKind : uint8_t { ukModify, ukInsert, ukDelete };
 // One entry of the change log per changed row.
 struct TDeltaRow {
     TUpdateKind Kind = TUpdateKind::ukModify;
-    TRowValues OldValues;      // the row as fetched (empty for an insert)
-    TRowValues NewValues;      // the row as the client has it now (empty for a delete)
-    std::vector<bool> Changed; // per column: the client assigned it (insert: every non-null column)
+    TRowValues OldValues;  // the row as fetched (empty for an insert)
+    TRowValues NewValues;  // the row as the client has it now (empty for a delete)
+    std::vector<bool> Changed;  // per column: the client assigned it (insert: every non-null column)
 };
 
 struct TDelta {

@@ -18,7 +18,12 @@ const Variant& NullValue()
 // A state the dataset takes for a moment (computing, reading old values) without telling anyone.
 class TTempState {
 public:
-    TTempState(TDataSetState& state, TDataSetState temp) : FState(state), FSaved(state) { state = temp; }
+    TTempState(TDataSetState& state, TDataSetState temp)
+        : FState(state)
+        , FSaved(state)
+    {
+        state = temp;
+    }
     ~TTempState() { FState = FSaved; }
     TTempState(const TTempState&) = delete;
     TTempState& operator=(const TTempState&) = delete;
@@ -35,7 +40,10 @@ bool IsTextType(TFieldType type)
 
 }  // namespace
 
-TDataSet::TDataSet(TComponent* AOwner) : TComponent(AOwner) {}
+TDataSet::TDataSet(TComponent* AOwner)
+    : TComponent(AOwner)
+{
+}
 
 TDataSet::~TDataSet()
 {
@@ -352,7 +360,7 @@ void TDataSet::ReadRow(int index, const std::function<void()>& reader)
             DataSet->FReadRow = Row;
             DataSet->FActiveCalc = Calc;
         }
-    } restore{this, FReadRow, FActiveCalc};
+    } restore {this, FReadRow, FActiveCalc};
     std::vector<Variant> calc(static_cast<size_t>(FCalcCount));
     FReadRow = index;
     FActiveCalc = &calc;

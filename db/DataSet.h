@@ -57,7 +57,7 @@ public:
     virtual bool CanModify() const { return true; }
 
     TField* FieldByName(const String& name) const;  // EDatabaseError when absent
-    TField* FindField(const String& name) const;    // nullptr when absent
+    TField* FindField(const String& name) const;  // nullptr when absent
     int FieldCount() const { return static_cast<int>(FFields.size()); }
     TField* Fields(int index) const { return FFields.at(static_cast<size_t>(index)); }
     const std::vector<TField*>& FieldList() const { return FFields; }

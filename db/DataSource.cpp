@@ -3,7 +3,10 @@
 #include "db/DataLink.h"
 #include "db/DataSet.h"
 
-TDataSource::TDataSource(TComponent* AOwner) : TComponent(AOwner) {}
+TDataSource::TDataSource(TComponent* AOwner)
+    : TComponent(AOwner)
+{
+}
 
 TDataSource::~TDataSource()
 {
@@ -88,7 +91,8 @@ void TDataSource::DataEvent(TDataEvent event, TField* field)
         if (OnUpdateData)
             OnUpdateData(this);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -35,7 +35,7 @@ private:
     void UpdateState();
     void DataSetGone();
 
-    TComponentReference<TDataSet> FDataSet{this, [this] { DataSetGone(); }};
+    TComponentReference<TDataSet> FDataSet {this, [this] { DataSetGone(); }};
     bool FEnabled = true;
     bool FAutoEdit = true;
     TDataSetState FState = dsInactive;

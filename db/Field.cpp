@@ -14,7 +14,9 @@ const Variant& NullValue()
 }  // namespace
 
 TField::TField(TComponent* AOwner, TFieldType dataType, int size)
-    : TComponent(AOwner), FDataType(dataType), FSize(size)
+    : TComponent(AOwner)
+    , FDataType(dataType)
+    , FSize(size)
 {
 }
 

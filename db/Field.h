@@ -121,7 +121,7 @@ private:
     // While OnValidate runs, the value being assigned; the field shows it as its current value.
     const Variant* FProposed = nullptr;
     String FKeyFields;
-    TComponentReference<TDataSet> FLookupDataSet{this};
+    TComponentReference<TDataSet> FLookupDataSet {this};
     String FLookupKeyFields;
     String FLookupResultField;
 };

@@ -10,8 +10,8 @@ void TMemDataSet::CreateDataSet()
     if (columns.empty())
         for (TField* field : FieldList())
             if (field->FieldKind() == fkData)
-                columns.push_back(
-                    TColumnDef{field->FieldName(), field->DataType(), field->Size(), field->Required(), field->ProviderFlags()});
+                columns.push_back(TColumnDef {
+                    field->FieldName(), field->DataType(), field->Size(), field->Required(), field->ProviderFlags()});
     if (columns.empty())
         DatabaseError(QStringLiteral("No se puede crear un conjunto de datos sin campos"), this);
     LoadData(std::move(columns), {});
@@ -34,7 +34,7 @@ void TMemDataSet::LoadData(std::vector<TColumnDef> columns, std::vector<TRowValu
     for (size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].size() != width)
             rows[i].resize(width, Variant::Null());
-        loaded.push_back(TMemRow{std::move(rows[i]), -1, static_cast<int32_t>(i)});
+        loaded.push_back(TMemRow {std::move(rows[i]), -1, static_cast<int32_t>(i)});
     }
     FRows.swap(loaded);
     FPending = !Active();
@@ -56,7 +56,7 @@ void TMemDataSet::InternalClose()
 int TMemDataSet::InternalPost(int index, bool inserting, TRowValues& values, const std::vector<bool>& assigned)
 {
     if (inserting) {
-        FRows.insert(FRows.begin() + index, TMemRow{std::move(values), -1, -1});
+        FRows.insert(FRows.begin() + index, TMemRow {std::move(values), -1, -1});
         return index;
     }
     FRows[static_cast<size_t>(index)].Values = std::move(values);

@@ -4,7 +4,10 @@
 
 class TMemDataSet : public TDataSet {
 public:
-    explicit TMemDataSet(TComponent* AOwner) : TDataSet(AOwner) {}
+    explicit TMemDataSet(TComponent* AOwner)
+        : TDataSet(AOwner)
+    {
+    }
 
     // Opens an empty dataset laid out as FieldDefs, or as the persistent data fields when there are
     // no field definitions.

@@ -3,7 +3,9 @@
 #include "db/DBError.h"
 
 TParam::TParam(const String& name, TFieldType dataType, TParamType paramType)
-    : FName(name), FDataType(dataType), FParamType(paramType)
+    : FName(name)
+    , FDataType(dataType)
+    , FParamType(paramType)
 {
 }
 
@@ -100,6 +102,6 @@ TParamValues TParams::Values() const
     TParamValues values;
     values.reserve(FItems.size());
     for (const auto& param : FItems)
-        values.push_back(TParamValue{param->Name(), param->DataType(), param->Value()});
+        values.push_back(TParamValue {param->Name(), param->DataType(), param->Value()});
     return values;
 }

@@ -49,7 +49,10 @@ private:
 class TParams {
 public:
     // The owner names the errors (a dataset's "QryX: Parameter 'P' not found").
-    explicit TParams(const TComponent* owner = nullptr) : FOwner(owner) {}
+    explicit TParams(const TComponent* owner = nullptr)
+        : FOwner(owner)
+    {
+    }
     TParams(const TParams&) = delete;
     TParams& operator=(const TParams&) = delete;
 
@@ -58,7 +61,7 @@ public:
     TParam* operator[](int index) const { return Items(index); }
     TParam* CreateParam(TFieldType dataType, const String& name, TParamType paramType = ptInput);
     TParam* ParamByName(const String& name) const;  // EDatabaseError when absent
-    TParam* FindParam(const String& name) const;    // case-insensitive; nullptr when absent
+    TParam* FindParam(const String& name) const;  // case-insensitive; nullptr when absent
     void Clear() { FItems.clear(); }
     // Names, types and values, as a provider receives them.
     TParamValues Values() const;

@@ -8,7 +8,10 @@
 // arguments; the caller reads by-reference arguments back from args.
 class TAppServerDispatch {
 public:
-    explicit TAppServerDispatch(std::shared_ptr<IAppServer> server) : FServer(std::move(server)) {}
+    explicit TAppServerDispatch(std::shared_ptr<IAppServer> server)
+        : FServer(std::move(server))
+    {
+    }
     Variant Call(const String& method, std::vector<Variant>& args) const;
     IAppServer* Server() const { return FServer.get(); }
 
@@ -18,7 +21,10 @@ private:
 
 class TCustomRemoteServer : public TComponent {
 public:
-    explicit TCustomRemoteServer(TComponent* AOwner) : TComponent(AOwner) {}
+    explicit TCustomRemoteServer(TComponent* AOwner)
+        : TComponent(AOwner)
+    {
+    }
     ~TCustomRemoteServer() override;
 
     bool Connected() const { return FServer != nullptr; }
@@ -40,7 +46,10 @@ private:
 
 class TDispatchConnection : public TCustomRemoteServer {
 public:
-    explicit TDispatchConnection(TComponent* AOwner) : TCustomRemoteServer(AOwner) {}
+    explicit TDispatchConnection(TComponent* AOwner)
+        : TCustomRemoteServer(AOwner)
+    {
+    }
 
     const String& ServerGUID() const { return FServerGUID; }
     void SetServerGUID(const String& guid) { FServerGUID = guid; }
@@ -66,7 +75,10 @@ private:
 
 class TDCOMConnection : public TDispatchConnection {
 public:
-    explicit TDCOMConnection(TComponent* AOwner) : TDispatchConnection(AOwner) {}
+    explicit TDCOMConnection(TComponent* AOwner)
+        : TDispatchConnection(AOwner)
+    {
+    }
     const String& ComputerName() const { return FComputerName; }
     void SetComputerName(const String& name) { FComputerName = name; }
 

@@ -36,7 +36,10 @@ bool TextMatches(const Variant& stored, const Variant& key, TLocateOptions optio
 
 }  // namespace
 
-TStringField::TStringField(TComponent* AOwner) : TField(AOwner, TFieldType::ftString, 20) {}
+TStringField::TStringField(TComponent* AOwner)
+    : TField(AOwner, TFieldType::ftString, 20)
+{
+}
 
 void TStringField::SetFixedChar(bool fixed)
 {
@@ -134,8 +137,8 @@ bool TNumericField::IsValidChar(QChar c) const
 }
 
 TIntegerField::TIntegerField(TComponent* AOwner)
-    : TIntegerField(AOwner, TFieldType::ftInteger, std::numeric_limits<int32_t>::min(),
-                    std::numeric_limits<int32_t>::max())
+    : TIntegerField(
+        AOwner, TFieldType::ftInteger, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max())
 {
 }
 
@@ -147,14 +150,14 @@ TIntegerField::TIntegerField(TComponent* AOwner, TFieldType type, int64_t minVal
 }
 
 TSmallintField::TSmallintField(TComponent* AOwner)
-    : TIntegerField(AOwner, TFieldType::ftSmallint, std::numeric_limits<int16_t>::min(),
-                    std::numeric_limits<int16_t>::max())
+    : TIntegerField(
+        AOwner, TFieldType::ftSmallint, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max())
 {
 }
 
 TLargeintField::TLargeintField(TComponent* AOwner)
-    : TIntegerField(AOwner, TFieldType::ftLargeint, std::numeric_limits<int64_t>::min(),
-                    std::numeric_limits<int64_t>::max())
+    : TIntegerField(
+        AOwner, TFieldType::ftLargeint, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max())
 {
 }
 
@@ -163,9 +166,12 @@ std::optional<Variant> TIntegerField::InRange(int64_t value) const
     if (value < FMin || value > FMax)
         return std::nullopt;
     switch (DataType()) {
-    case TFieldType::ftSmallint: return Variant(static_cast<int16_t>(value));
-    case TFieldType::ftInteger: return Variant(static_cast<int32_t>(value));
-    default: return Variant(value);
+    case TFieldType::ftSmallint:
+        return Variant(static_cast<int16_t>(value));
+    case TFieldType::ftInteger:
+        return Variant(static_cast<int32_t>(value));
+    default:
+        return Variant(value);
     }
 }
 
@@ -294,9 +300,15 @@ bool TDateTimeField::SameValue(const Variant& a, const Variant& b) const
     return a.AsDateTime() == b.AsDateTime();
 }
 
-TBlobField::TBlobField(TComponent* AOwner) : TBlobField(AOwner, TFieldType::ftBlob) {}
+TBlobField::TBlobField(TComponent* AOwner)
+    : TBlobField(AOwner, TFieldType::ftBlob)
+{
+}
 
-TBlobField::TBlobField(TComponent* AOwner, TFieldType type) : TField(AOwner, type, 0) {}
+TBlobField::TBlobField(TComponent* AOwner, TFieldType type)
+    : TField(AOwner, type, 0)
+{
+}
 
 Variant TBlobField::ConvertText(const String& text) const
 {
@@ -326,7 +338,10 @@ bool TBlobField::MatchesKey(const Variant& stored, const Variant& key, TLocateOp
     return KeysMatch(stored, key, [&] { return stored.AsBytes() == key.AsBytes(); });
 }
 
-TMemoField::TMemoField(TComponent* AOwner) : TBlobField(AOwner, TFieldType::ftMemo) {}
+TMemoField::TMemoField(TComponent* AOwner)
+    : TBlobField(AOwner, TFieldType::ftMemo)
+{
+}
 
 Variant TMemoField::ConvertText(const String& text) const
 {
@@ -366,14 +381,30 @@ TField* CreateField(TComponent* owner, const TColumnDef& column)
         field = text;
         break;
     }
-    case TFieldType::ftSmallint: field = new TSmallintField(owner); break;
-    case TFieldType::ftInteger: field = new TIntegerField(owner); break;
-    case TFieldType::ftLargeint: field = new TLargeintField(owner); break;
-    case TFieldType::ftFloat: field = new TFloatField(owner); break;
-    case TFieldType::ftBoolean: field = new TBooleanField(owner); break;
-    case TFieldType::ftDateTime: field = new TDateTimeField(owner); break;
-    case TFieldType::ftMemo: field = new TMemoField(owner); break;
-    case TFieldType::ftBlob: field = new TBlobField(owner); break;
+    case TFieldType::ftSmallint:
+        field = new TSmallintField(owner);
+        break;
+    case TFieldType::ftInteger:
+        field = new TIntegerField(owner);
+        break;
+    case TFieldType::ftLargeint:
+        field = new TLargeintField(owner);
+        break;
+    case TFieldType::ftFloat:
+        field = new TFloatField(owner);
+        break;
+    case TFieldType::ftBoolean:
+        field = new TBooleanField(owner);
+        break;
+    case TFieldType::ftDateTime:
+        field = new TDateTimeField(owner);
+        break;
+    case TFieldType::ftMemo:
+        field = new TMemoField(owner);
+        break;
+    case TFieldType::ftBlob:
+        field = new TBlobField(owner);
+        break;
     case TFieldType::ftUnknown:
         throw EDatabaseError(QStringLiteral("El campo '%1' es de un tipo desconocido").arg(column.Name));
     }

@@ -6,7 +6,8 @@
 #include "db/Field.h"
 #include "vcl/Dialogs.h"
 
-TFieldEditLink::TFieldEditLink(TCustomEdit* edit) : FEdit(edit)
+TFieldEditLink::TFieldEditLink(TCustomEdit* edit)
+    : FEdit(edit)
 {
     FLink.SetControl(edit);
     FLink.OnDataChange = [this](TObject*) { DataChange(); };
@@ -54,8 +55,8 @@ void TFieldEditLink::ApplyLimits()
     FEdit->SetReadOnly(!CanEdit());
     int length = FMaxLength;
     const TField* field = FLink.Field();
-    if (length == 0 && field &&
-        (field->DataType() == TFieldType::ftString || field->DataType() == TFieldType::ftFixedChar))
+    if (length == 0 && field
+        && (field->DataType() == TFieldType::ftString || field->DataType() == TFieldType::ftFixedChar))
         length = field->Size();
     if (length != FEdit->MaxLength())
         FEdit->SetMaxLength(length);
@@ -153,7 +154,11 @@ bool EditsText(char16_t key)
 }
 }  // namespace
 
-TDBEdit::TDBEdit(TComponent* AOwner) : TCustomEdit(AOwner), FEditLink(this) { }
+TDBEdit::TDBEdit(TComponent* AOwner)
+    : TCustomEdit(AOwner)
+    , FEditLink(this)
+{
+}
 
 TDBEdit::~TDBEdit() = default;
 
@@ -200,7 +205,11 @@ void TDBEdit::DoExit()
     TCustomEdit::DoExit();
 }
 
-TDBMemo::TDBMemo(TComponent* AOwner) : TMemo(AOwner), FEditLink(this) { }
+TDBMemo::TDBMemo(TComponent* AOwner)
+    : TMemo(AOwner)
+    , FEditLink(this)
+{
+}
 
 TDBMemo::~TDBMemo() = default;
 
@@ -242,7 +251,10 @@ void TDBMemo::DoExit()
 
 class TDBNavigator::TNavDataLink : public TDataLink {
 public:
-    explicit TNavDataLink(TDBNavigator* navigator) : FNavigator(navigator) { }
+    explicit TNavDataLink(TDBNavigator* navigator)
+        : FNavigator(navigator)
+    {
+    }
 
 protected:
     void ActiveChanged() override { FNavigator->UpdateButtons(); }
@@ -255,7 +267,9 @@ private:
 };
 
 TNavButton::TNavButton(TDBNavigator* navigator, TNavigateBtn index)
-    : TSpeedButton(navigator), FNavigator(navigator), FIndex(index)
+    : TSpeedButton(navigator)
+    , FNavigator(navigator)
+    , FIndex(index)
 {
 }
 
@@ -275,7 +289,9 @@ const char* const kDefaultHints[NavButtonCount]
 }  // namespace
 
 TDBNavigator::TDBNavigator(TComponent* AOwner)
-    : TCustomPanel(AOwner), FLink(std::make_unique<TNavDataLink>(this)), FHints(std::make_unique<TNotifyStrings>())
+    : TCustomPanel(AOwner)
+    , FLink(std::make_unique<TNavDataLink>(this))
+    , FHints(std::make_unique<TNotifyStrings>())
 {
     SetBevelOuter(bvNone);
     SetCaption(String());
@@ -380,15 +396,22 @@ bool TDBNavigator::ActionEnabled(TNavigateBtn button) const
     const bool canModify = ds->CanModify();
     switch (button) {
     case nbFirst:
-    case nbPrior: return !ds->Bof();
+    case nbPrior:
+        return !ds->Bof();
     case nbNext:
-    case nbLast: return !ds->Eof();
-    case nbInsert: return canModify;
-    case nbDelete: return canModify && (!ds->IsEmpty() || ds->State() == dsInsert);
-    case nbEdit: return canModify && !editing;
+    case nbLast:
+        return !ds->Eof();
+    case nbInsert:
+        return canModify;
+    case nbDelete:
+        return canModify && (!ds->IsEmpty() || ds->State() == dsInsert);
+    case nbEdit:
+        return canModify && !editing;
     case nbPost:
-    case nbCancel: return canModify && editing;
-    case nbRefresh: return !editing;
+    case nbCancel:
+        return canModify && editing;
+    case nbRefresh:
+        return !editing;
     }
     return false;
 }
@@ -412,18 +435,34 @@ void TDBNavigator::DoAction(TNavigateBtn button)
     if (!ds)
         return;
     switch (button) {
-    case nbFirst: ds->First(); break;
-    case nbPrior: ds->Prior(); break;
-    case nbNext: ds->Next(); break;
-    case nbLast: ds->Last(); break;
-    case nbInsert: ds->Insert(); break;
+    case nbFirst:
+        ds->First();
+        break;
+    case nbPrior:
+        ds->Prior();
+        break;
+    case nbNext:
+        ds->Next();
+        break;
+    case nbLast:
+        ds->Last();
+        break;
+    case nbInsert:
+        ds->Insert();
+        break;
     case nbDelete:
         if (!FConfirmDelete || ConfirmDeletion())
             ds->Delete();
         break;
-    case nbEdit: ds->Edit(); break;
-    case nbPost: ds->Post(); break;
-    case nbCancel: ds->Cancel(); break;
+    case nbEdit:
+        ds->Edit();
+        break;
+    case nbPost:
+        ds->Post();
+        break;
+    case nbCancel:
+        ds->Cancel();
+        break;
     case nbRefresh:
         if (auto* cds = dynamic_cast<TClientDataSet*>(ds)) {
             cds->Refresh();

@@ -120,8 +120,8 @@ enum TNavigateBtn : uint8_t {
 };
 using TNavButtonSet = TSet<TNavigateBtn>;
 inline constexpr int NavButtonCount = nbRefresh + 1;
-inline constexpr TNavButtonSet AllNavButtons {nbFirst,  nbPrior, nbNext, nbLast,   nbInsert,
-                                              nbDelete, nbEdit,  nbPost, nbCancel, nbRefresh};
+inline constexpr TNavButtonSet AllNavButtons {
+    nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit, nbPost, nbCancel, nbRefresh};
 
 using TNavClickEvent = std::function<void(TObject* Sender, TNavigateBtn Button)>;
 

@@ -15,14 +15,16 @@ constexpr int kMaxDisplayChars = 60;
 String ShownText(const TField& field)
 {
     switch (field.DataType()) {
-    case TFieldType::ftBlob: return field.IsNull() ? String() : QStringLiteral("(BLOB)");
+    case TFieldType::ftBlob:
+        return field.IsNull() ? String() : QStringLiteral("(BLOB)");
     case TFieldType::ftMemo: {
         // A cell holds one line: the memo's first.
         const String text = field.AsString();
         const auto end = std::find_if(text.begin(), text.end(), [](QChar c) { return c == u'\r' || c == u'\n'; });
         return text.left(end - text.begin());
     }
-    default: return field.DisplayText();
+    default:
+        return field.DisplayText();
     }
 }
 
@@ -30,16 +32,25 @@ int WidthInChars(const TField& field)
 {
     switch (field.DataType()) {
     case TFieldType::ftString:
-    case TFieldType::ftFixedChar: return std::clamp(field.Size(), 4, kMaxDisplayChars);
-    case TFieldType::ftSmallint: return 6;
-    case TFieldType::ftInteger: return 10;
-    case TFieldType::ftLargeint: return 15;
-    case TFieldType::ftFloat: return 12;
-    case TFieldType::ftBoolean: return 5;
-    case TFieldType::ftDateTime: return 12;
-    case TFieldType::ftMemo: return 30;
+    case TFieldType::ftFixedChar:
+        return std::clamp(field.Size(), 4, kMaxDisplayChars);
+    case TFieldType::ftSmallint:
+        return 6;
+    case TFieldType::ftInteger:
+        return 10;
+    case TFieldType::ftLargeint:
+        return 15;
+    case TFieldType::ftFloat:
+        return 12;
+    case TFieldType::ftBoolean:
+        return 5;
+    case TFieldType::ftDateTime:
+        return 12;
+    case TFieldType::ftMemo:
+        return 30;
     case TFieldType::ftBlob:
-    case TFieldType::ftUnknown: return 8;
+    case TFieldType::ftUnknown:
+        return 8;
     }
     return 10;
 }
@@ -47,7 +58,10 @@ int WidthInChars(const TField& field)
 
 class TDBGrid::TGridDataLink : public TDataLink {
 public:
-    explicit TGridDataLink(TDBGrid* grid) : FGrid(grid) { }
+    explicit TGridDataLink(TDBGrid* grid)
+        : FGrid(grid)
+    {
+    }
 
 protected:
     void ActiveChanged() override { FGrid->ColumnsChanged(); }
@@ -100,7 +114,9 @@ TField* TColumn::Field() const
     return ds && !FFieldName.isEmpty() ? ds->FindField(FFieldName) : nullptr;
 }
 
-TDBGrid::TDBGrid(TComponent* AOwner) : TCustomGrid(AOwner), FLink(std::make_unique<TGridDataLink>(this))
+TDBGrid::TDBGrid(TComponent* AOwner)
+    : TCustomGrid(AOwner)
+    , FLink(std::make_unique<TGridDataLink>(this))
 {
     SetOptions(
         {dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs, dgConfirmDelete, dgCancelOnExit});
@@ -290,9 +306,12 @@ TGridIndicator TDBGrid::RowIndicator(int row) const
         return giNone;
     const TDataSet* ds = DataSet();
     switch (ds ? ds->State() : dsInactive) {
-    case dsEdit: return giEdit;
-    case dsInsert: return giInsert;
-    default: return giCurrent;
+    case dsEdit:
+        return giEdit;
+    case dsInsert:
+        return giInsert;
+    default:
+        return giCurrent;
     }
 }
 
@@ -305,8 +324,10 @@ TAlignment TDBGrid::ColumnAlignment(int col) const
     case TFieldType::ftSmallint:
     case TFieldType::ftInteger:
     case TFieldType::ftLargeint:
-    case TFieldType::ftFloat: return taRightJustify;
-    default: return taLeftJustify;
+    case TFieldType::ftFloat:
+        return taRightJustify;
+    default:
+        return taLeftJustify;
     }
 }
 

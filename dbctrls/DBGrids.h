@@ -32,7 +32,10 @@ using TDBGridOptions = TSet<TDBGridOption>;
 // A column the layout lists: the field it shows by name, with an optional title and width.
 class TColumn {
 public:
-    explicit TColumn(TDBGrid* grid) : FGrid(grid) { }
+    explicit TColumn(TDBGrid* grid)
+        : FGrid(grid)
+    {
+    }
 
     const String& FieldName() const { return FFieldName; }
     void SetFieldName(const String& name);

@@ -73,22 +73,36 @@ uintptr_t TZmodModule::Open(const TModuleOpenParams& p)
          usuario = Alloc(p.Usuario), password = Alloc(p.Password), empresa = Alloc(p.Empresa),
          condiciones = Alloc(p.Condiciones), version = Alloc(p.Version);
     return Fn<YOpLoadDllFn>("YOpLoadDll")(0, protocolo.get(), alias.get(), servidor.get(), usuario.get(),
-                                          password.get(), empresa.get(), condiciones.get(), version.get());
+        password.get(), empresa.get(), condiciones.get(), version.get());
 }
 
 uintptr_t TZmodModule::OpenW(const TModuleOpenParams& p)
 {
     return Fn<YOpLoadDllWFn>("YOpLoadDllW")(0, p.Protocolo.c_str(), p.Alias.c_str(), p.Servidor.c_str(),
-                                            p.Usuario.c_str(), p.Password.c_str(), p.Empresa.c_str(),
-                                            p.Condiciones.c_str(), p.Version.c_str());
+        p.Usuario.c_str(), p.Password.c_str(), p.Empresa.c_str(), p.Condiciones.c_str(), p.Version.c_str());
 }
 
-void TZmodModule::Close() { Fn<YOpUnLoadDllFn>("YOpUnLoadDll")(); }
-void TZmodModule::Resize(int32_t first, int32_t second) { Fn<CambiarTamanoFn>("CambiarTamano")(first, second); }
-void TZmodModule::SetHeight(int32_t height) { Fn<CambiarAlturaFn>("CambiarAltura")(height); }
+void TZmodModule::Close()
+{
+    Fn<YOpUnLoadDllFn>("YOpUnLoadDll")();
+}
+void TZmodModule::Resize(int32_t first, int32_t second)
+{
+    Fn<CambiarTamanoFn>("CambiarTamano")(first, second);
+}
+void TZmodModule::SetHeight(int32_t height)
+{
+    Fn<CambiarAlturaFn>("CambiarAltura")(height);
+}
 
-std::u16string TZmodModule::ServerGuidNet() const { return TakeBstr(Fn<GetServerTextFn>("getServerGuidNet")()); }
-std::u16string TZmodModule::ServerNameNet() const { return TakeBstr(Fn<GetServerTextFn>("getServerNameNet")()); }
+std::u16string TZmodModule::ServerGuidNet() const
+{
+    return TakeBstr(Fn<GetServerTextFn>("getServerGuidNet")());
+}
+std::u16string TZmodModule::ServerNameNet() const
+{
+    return TakeBstr(Fn<GetServerTextFn>("getServerNameNet")());
+}
 std::u16string TZmodModule::ServerPublicToken() const
 {
     return TakeBstr(Fn<GetServerTextFn>("getServerPublicT")());

@@ -31,14 +31,10 @@ public:
     TZmodModule& operator=(const TZmodModule&) = delete;
 
     const ZmodExportDirectory* Directory() const { return FDirectory; }
-    void* Export(const char* name) const;   // nullptr when the directory has no such export
+    void* Export(const char* name) const;  // nullptr when the directory has no such export
     void* Export(uint32_t ordinal) const;
 
-    template <class F>
-    F Fn(const char* name) const
-    {
-        return reinterpret_cast<F>(Require(name));
-    }
+    template <class F> F Fn(const char* name) const { return reinterpret_cast<F>(Require(name)); }
 
     // Opens through YOpLoadDll, with OLE strings the runtime allocates and the host frees.
     uintptr_t Open(const TModuleOpenParams& p);

@@ -12,9 +12,8 @@
 namespace {
 void PrintGlobals(uintptr_t handle)
 {
-    auto line = [](const char* name, const String& value) {
-        std::printf("  %-18s %s\n", name, value.toUtf8().constData());
-    };
+    auto line
+        = [](const char* name, const String& value) { std::printf("  %-18s %s\n", name, value.toUtf8().constData()); };
     std::printf("window handle: 0x%jx\n", static_cast<uintmax_t>(handle));
     std::printf("base globals:\n");
     line("gStProtocolo", gStProtocolo);

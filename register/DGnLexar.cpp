@@ -7,7 +7,8 @@
 
 TDtmGnLexar* DtmGnLexar = nullptr;
 
-TDtmGnLexar::TDtmGnLexar(TComponent* AOwner) : TDataModule(AOwner)
+TDtmGnLexar::TDtmGnLexar(TComponent* AOwner)
+    : TDataModule(AOwner)
 {
     BuildLayout();
 }
@@ -67,8 +68,14 @@ void TDtmGnLexar::ValidaVigencia()
     ValidaFecha(QryGnLexarVIG_INIC->AsDateTime(), QryGnLexarVIG_FINA->AsDateTime());
 }
 
-void TDtmGnLexar::QryGnLexarVIG_INICValidate(TField*) { ValidaVigencia(); }
-void TDtmGnLexar::QryGnLexarVIG_FINAValidate(TField*) { ValidaVigencia(); }
+void TDtmGnLexar::QryGnLexarVIG_INICValidate(TField*)
+{
+    ValidaVigencia();
+}
+void TDtmGnLexar::QryGnLexarVIG_FINAValidate(TField*)
+{
+    ValidaVigencia();
+}
 
 void TDtmGnLexar::QryGnPayelAfterOpen(TDataSet*)
 {
@@ -115,15 +122,15 @@ void TDtmGnLexar::QryGnLexarCLA_TMARValidate(TField* Sender)
     if (Sender->IsNull())
         return;
     if (!BuscarTmarc(QryGnLexarCLA_TMAR, QStringLiteral("C")))
-        throw Exception(QStringLiteral("No existe la Clasificación de Marco Normativo. ") +
-                        QryGnLexarCLA_TMAR->AsString());
+        throw Exception(
+            QStringLiteral("No existe la Clasificación de Marco Normativo. ") + QryGnLexarCLA_TMAR->AsString());
 }
 
 void TDtmGnLexar::QryGnLexarCOD_MODUValidate(TField* Sender)
 {
     if (!Sender->IsNull() && !BuscarModulo(QryGnLexarCOD_MODU))
-        throw Exception(QStringLiteral("No existe el Módulo ó No Se Encuentra Instalado. ") +
-                        QryGnLexarCOD_MODU->AsString());
+        throw Exception(
+            QStringLiteral("No existe el Módulo ó No Se Encuentra Instalado. ") + QryGnLexarCOD_MODU->AsString());
     QryGnLexarCOD_PROG->Clear();
 }
 

@@ -18,8 +18,8 @@ struct FieldSpec {
 };
 
 template <class F>
-F* AddField(TComponent* owner, TDataSet* dataSet, const QString& prefix, const FieldSpec& spec,
-            TFieldKind kind = fkData)
+F* AddField(
+    TComponent* owner, TDataSet* dataSet, const QString& prefix, const FieldSpec& spec, TFieldKind kind = fkData)
 {
     auto* field = new F(owner);
     const QString name = QString::fromLatin1(spec.Name);
@@ -120,19 +120,20 @@ void TDtmGnLexar::BuildLayout()
     QryGnLexarVIG_FINA = AddField<TDateTimeField>(this, QryGnLexar, lexar, {"VIG_FINA", "Vigencia Final"});
     QryGnLexarCOD_MODU = AddField<TSmallintField>(this, QryGnLexar, lexar, {"COD_MODU", "Módulo"});
     QryGnLexarCOD_PROG = AddFixed(this, QryGnLexar, lexar, {"COD_PROG", "Tipología", false, 8});
-    QryGnLexarMOD_MARC = AddField<TStringField>(this, QryGnLexar, lexar, {"MOD_MARC", "Norma que lo modifica", false, 60});
+    QryGnLexarMOD_MARC
+        = AddField<TStringField>(this, QryGnLexar, lexar, {"MOD_MARC", "Norma que lo modifica", false, 60});
     QryGnLexarOBS_ERVA = AddField<TMemoField>(this, QryGnLexar, lexar, {"OBS_ERVA", "Observaciones"});
     QryGnLexarNOM_ENTI = AddField<TStringField>(this, QryGnLexar, lexar, {"NOM_ENTI", "Entidad", false, 80});
-    QryGnLexarDtfNmbEmpresa =
-        AddField<TStringField>(this, QryGnLexar, lexar, {"DtfNmbEmpresa", "Nombre Empresa", false, 100}, fkLookup);
-    QryGnLexarDtfDesTmar =
-        AddField<TStringField>(this, QryGnLexar, lexar, {"DtfDesTmar", "Nombre Tipo", false, 60}, fkCalculated);
-    QryGnLexarDtfDesClaTmar = AddField<TStringField>(this, QryGnLexar, lexar,
-                                                     {"DtfDesClaTmar", "Nombre Clasificación", false, 60}, fkCalculated);
-    QryGnLexarDtfNomModu =
-        AddField<TStringField>(this, QryGnLexar, lexar, {"DtfNomModu", "Nombre Módulo", false, 40}, fkCalculated);
-    QryGnLexarDtfNomProg =
-        AddField<TStringField>(this, QryGnLexar, lexar, {"DtfNomProg", "Nombre Tipología", false, 40}, fkCalculated);
+    QryGnLexarDtfNmbEmpresa
+        = AddField<TStringField>(this, QryGnLexar, lexar, {"DtfNmbEmpresa", "Nombre Empresa", false, 100}, fkLookup);
+    QryGnLexarDtfDesTmar
+        = AddField<TStringField>(this, QryGnLexar, lexar, {"DtfDesTmar", "Nombre Tipo", false, 60}, fkCalculated);
+    QryGnLexarDtfDesClaTmar = AddField<TStringField>(
+        this, QryGnLexar, lexar, {"DtfDesClaTmar", "Nombre Clasificación", false, 60}, fkCalculated);
+    QryGnLexarDtfNomModu
+        = AddField<TStringField>(this, QryGnLexar, lexar, {"DtfNomModu", "Nombre Módulo", false, 40}, fkCalculated);
+    QryGnLexarDtfNomProg
+        = AddField<TStringField>(this, QryGnLexar, lexar, {"DtfNomProg", "Nombre Tipología", false, 40}, fkCalculated);
     QryGnLexarADJ_GUID = AddField<TStringField>(this, QryGnLexar, lexar, {"ADJ_GUID", nullptr, false, 36});
     QryGnLexarADJ_GUID->SetVisible(false);
 
@@ -166,10 +167,9 @@ void TDtmGnLexar::BuildLayout()
     // The connection and the company list belong to the main form, created after this module.
     for (SClientDataSet* ds : {QryGnPayel, QryGnTmarc, QryGnModul, QryGnProgr, QryGnLexar})
         RegisterFixup(this, QStringLiteral("FrmGnLexar.DCOMCnction"),
-                      [ds](TComponent* c) { ds->SetRemoteServer(As<TCustomRemoteServer>(c)); });
-    RegisterFixup(this, QStringLiteral("FrmGnLexar.CdsGnEmpre"),
-                  [this](TComponent* c) {
-                      QryGnLexarDtfNmbEmpresa->SetLookupDataSet(As<TDataSet>(c));
-                      DBGnEmpre->SetDataSet(As<TDataSet>(c));
-                  });
+            [ds](TComponent* c) { ds->SetRemoteServer(As<TCustomRemoteServer>(c)); });
+    RegisterFixup(this, QStringLiteral("FrmGnLexar.CdsGnEmpre"), [this](TComponent* c) {
+        QryGnLexarDtfNmbEmpresa->SetLookupDataSet(As<TDataSet>(c));
+        DBGnEmpre->SetDataSet(As<TDataSet>(c));
+    });
 }

@@ -27,7 +27,7 @@ struct TColumn {
 const TColumn Columns[] = {
     {u"Tipo", u"Tipo", 0, 28, u"[QryGnLexar.\"COD_TMAR\"] - [QryGnLexar.\"DtfDesTmar\"]", TfrxHAlign::haLeft},
     {u"Clasificacion", u"Clasificación", 28, 28, u"[QryGnLexar.\"CLA_TMAR\"] - [QryGnLexar.\"DtfDesClaTmar\"]",
-     TfrxHAlign::haLeft},
+        TfrxHAlign::haLeft},
     {u"Descripcion", u"Descripción", 56, 30, u"[QryGnLexar.\"DES_MARC\"]", TfrxHAlign::haLeft},
     {u"Numero", u"Número", 86, 16, u"[QryGnLexar.\"NUM_MARC\"]", TfrxHAlign::haCenter},
     {u"Fecha", u"Fecha", 102, 15, u"[QryGnLexar.\"FEC_MARC\"]", TfrxHAlign::haCenter},
@@ -36,7 +36,7 @@ const TColumn Columns[] = {
     {u"Entidad", u"Entidad", 147, 23, u"[QryGnLexar.\"NOM_ENTI\"]", TfrxHAlign::haLeft},
     {u"Modulo", u"Módulo", 170, 23, u"[QryGnLexar.\"COD_MODU\"] - [QryGnLexar.\"DtfNomModu\"]", TfrxHAlign::haLeft},
     {u"Tipologia", u"Tipología", 193, 25, u"[QryGnLexar.\"COD_PROG\"] - [QryGnLexar.\"DtfNomProg\"]",
-     TfrxHAlign::haLeft},
+        TfrxHAlign::haLeft},
     {u"Norma", u"Norma", 218, 18, u"[QryGnLexar.\"MOD_MARC\"]", TfrxHAlign::haLeft},
     {u"Observaciones", u"Observaciones", 236, 23, u"[QryGnLexar.\"OBS_ERVA\"]", TfrxHAlign::haLeft},
 };
@@ -47,7 +47,7 @@ String Str(const char16_t* text)
 }
 
 TfrxMemoView* Memo(TfrxBand* band, const String& name, double left, double top, double width, double height,
-                   const String& text, int fontHeight, bool bold = false)
+    const String& text, int fontHeight, bool bold = false)
 {
     auto* memo = new TfrxMemoView(band);
     memo->SetName(name);
@@ -88,24 +88,23 @@ void PageHeader(TfrxReportPage* page, TfrxDBDataset* empresa)
     logo->SetCenter(true);
     logo->SetTransparent(false);
 
-    auto* company = Memo(band, QStringLiteral("MemNomEmpr"), 40, 0, 219, 8, QStringLiteral("[QryGnEmpre.\"NOM_EMPR\"]"),
-                         13, true);
+    auto* company = Memo(
+        band, QStringLiteral("MemNomEmpr"), 40, 0, 219, 8, QStringLiteral("[QryGnEmpre.\"NOM_EMPR\"]"), 13, true);
     company->SetStretchMode(TfrxStretchMode::smStretch);
 
-    auto* nit = Memo(band, QStringLiteral("MemNitEmpr"), 169, 8, 64, 4,
-                     QStringLiteral("NIT: [QryGnEmpre.\"NIT_EMPR\"]"), 11, true);
+    auto* nit = Memo(
+        band, QStringLiteral("MemNitEmpr"), 169, 8, 64, 4, QStringLiteral("NIT: [QryGnEmpre.\"NIT_EMPR\"]"), 11, true);
     nit->SetShiftMode(TfrxShiftMode::smWhenOverlapped);
 
-    for (auto [name, top, text] : {std::tuple{"MemTitulo", 12.0, "Generales - Leyario"},
-                                   std::tuple{"MemSubtitulo", 16.0, "Leyario"}}) {
+    for (auto [name, top, text] :
+        {std::tuple {"MemTitulo", 12.0, "Generales - Leyario"}, std::tuple {"MemSubtitulo", 16.0, "Leyario"}}) {
         auto* memo = Memo(band, QString::fromLatin1(name), 40, top, 193, 4, QString::fromUtf8(text), 11, true);
         memo->SetShiftMode(TfrxShiftMode::smWhenOverlapped);
         memo->SetStretchMode(TfrxStretchMode::smStretch);
     }
 
-    for (auto [name, top, text] : {std::tuple{"MemPagina", 8.0, u"Página: [PAGE#]"},
-                                   std::tuple{"MemFecha", 12.0, u"Fecha: [DATE]"},
-                                   std::tuple{"MemHora", 16.0, u"Hora: [TIME]"}}) {
+    for (auto [name, top, text] : {std::tuple {"MemPagina", 8.0, u"Página: [PAGE#]"},
+             std::tuple {"MemFecha", 12.0, u"Fecha: [DATE]"}, std::tuple {"MemHora", 16.0, u"Hora: [TIME]"}}) {
         auto* memo = Memo(band, QString::fromLatin1(name), 233, top, 26, 4, Str(text), 8, true);
         memo->SetVAlign(TfrxVAlign::vaCenter);
     }
@@ -116,8 +115,8 @@ void ColumnHeader(TfrxReportPage* page)
     auto* band = Band<TfrxHeader>(page, "Header1", 35, 15);
     for (const TColumn& column : Columns) {
         const bool validity = column.Left == 117 || column.Left == 132;
-        auto* memo = Memo(band, QStringLiteral("Tit") + Str(column.Name), column.Left, validity ? 10 : 5,
-                          column.Width, validity ? 5 : 10, Str(column.Title), validity ? 8 : 9, true);
+        auto* memo = Memo(band, QStringLiteral("Tit") + Str(column.Name), column.Left, validity ? 10 : 5, column.Width,
+            validity ? 5 : 10, Str(column.Title), validity ? 8 : 9, true);
         TitleCell(memo);
     }
     TitleCell(Memo(band, QStringLiteral("TitVigencia"), 117, 5, 30, 5, QStringLiteral("Vigencia"), 9, true));
@@ -128,8 +127,8 @@ void Rows(TfrxReportPage* page, TfrxDBDataset* lexar)
     auto* band = Band<TfrxMasterData>(page, "MasterData1", 60, 5, true);
     band->SetDataSet(lexar);
     for (const TColumn& column : Columns) {
-        auto* memo = Memo(band, QStringLiteral("Cel") + Str(column.Name), column.Left, 0, column.Width, 5,
-                          Str(column.Cell), 9);
+        auto* memo = Memo(
+            band, QStringLiteral("Cel") + Str(column.Name), column.Left, 0, column.Width, 5, Str(column.Cell), 9);
         memo->SetHAlign(column.Align);
         memo->SetVAlign(TfrxVAlign::vaCenter);
         memo->SetGapX(5);
@@ -187,8 +186,8 @@ void BuildGnLexarReport(TfrxReport* report, TfrxDBDataset* empresa, TfrxDBDatase
 
     TfrxPreviewOptions& preview = report->PreviewOptions();
     preview.AllowEdit = false;
-    preview.Buttons = pbPrint | pbLoad | pbSave | pbExport | pbZoom | pbFind | pbOutline | pbPageSetup | pbTools |
-                      pbEdit | pbNavigator | pbExportQuick;
+    preview.Buttons = pbPrint | pbLoad | pbSave | pbExport | pbZoom | pbFind | pbOutline | pbPageSetup | pbTools
+        | pbEdit | pbNavigator | pbExportQuick;
     preview.Zoom = 1.0;
     report->PrintOptions().Printer = QStringLiteral("Por defecto");
 

@@ -1,8 +1,8 @@
 #include "register/UGnLexar.h"
 
-#include "dbctrls/DBCtrls.h"
 #include "db/DataSource.h"
 #include "db/StdFields.h"
+#include "dbctrls/DBCtrls.h"
 #include "lookup/DLLUFORM.h"
 #include "register/DGnLexar.h"
 #include "report/Report.h"
@@ -30,12 +30,13 @@ bool Editando(TDataSet* ds)
 // The norm types ("T") or classifications ("C") of the current company.
 String ConsultaTmarc(const String& tipo)
 {
-    return QStringLiteral(" SELECT COD_TMAR, DES_TMAR FROM GN_TMARC  WHERE COD_EMPR = ") + IntToStr(Application->Tag()) +
-           QStringLiteral("   AND TIP_OLOG = ") + QuotedStr(tipo);
+    return QStringLiteral(" SELECT COD_TMAR, DES_TMAR FROM GN_TMARC  WHERE COD_EMPR = ") + IntToStr(Application->Tag())
+        + QStringLiteral("   AND TIP_OLOG = ") + QuotedStr(tipo);
 }
 }  // namespace
 
-TFrmGnLexar::TFrmGnLexar(TComponent* AOwner) : TfrmFormaMaestro(AOwner)
+TFrmGnLexar::TFrmGnLexar(TComponent* AOwner)
+    : TfrmFormaMaestro(AOwner)
 {
     BuildLayout();
 }
@@ -92,7 +93,7 @@ void TFrmGnLexar::cmbEmpresaChange(TObject* Sender)
     TStringList llaves;
     // Carries the password: it goes to the server and nowhere else.
     const String login = gStCodiUsua + u' ' + gStPassUsua + u' ' + gStCodiEmpr + gStTipoUsuario;
-    std::vector<Variant> args{solicitud, Variant(login), Variant(gStTipoUsuario), Variant(gStCodiUsua), Variant()};
+    std::vector<Variant> args {solicitud, Variant(login), Variant(gStTipoUsuario), Variant(gStCodiUsua), Variant()};
     DCOMCnction->AppServerCall(QStringLiteral("BuscarPathProgramaArreglo"), args);
     gStTipoUsuario = args[2].AsString();
     gStCodiUsua = args[3].AsString();
@@ -112,7 +113,8 @@ void TFrmGnLexar::cmbEmpresaChange(TObject* Sender)
     YInfoAyuda1->CrearLlavesInformacion(QStringLiteral("cod_prog"), QStringLiteral("COD_PROG"), LblCOD_PROG);
 
     DtmGnLexar->QryGnPayel->Close();
-    DtmGnLexar->QryGnPayel->Params().ParamByName(QStringLiteral("P_COD_EMPR"))
+    DtmGnLexar->QryGnPayel->Params()
+        .ParamByName(QStringLiteral("P_COD_EMPR"))
         ->SetAsSmallInt(static_cast<int16_t>(Application->Tag()));
     DtmGnLexar->QryGnPayel->Open();
 }
@@ -139,13 +141,13 @@ void TFrmGnLexar::BitBtnBuscarClick(TObject*)
     const String palabra = UpperCase(edtPalabra->Text()).replace(u'\'', QStringLiteral("''"));
     String condicion = QStringLiteral(" AND ( ");
     if (ChkModulo->Checked())
-        condicion += QStringLiteral(" COD_MODU IN (SELECT COD_MODU FROM GN_MODUL WHERE UPPER(NOM_MODU) LIKE '%%") +
-                     palabra + QStringLiteral("%%' ) ");
+        condicion += QStringLiteral(" COD_MODU IN (SELECT COD_MODU FROM GN_MODUL WHERE UPPER(NOM_MODU) LIKE '%%")
+            + palabra + QStringLiteral("%%' ) ");
     if (ChkModulo->Checked() && ChkTipolo->Checked())
         condicion += QStringLiteral(" OR ");
     if (ChkTipolo->Checked())
-        condicion += QStringLiteral(" COD_PROG IN (SELECT COD_PROG FROM GN_PROGR WHERE UPPER(NOM_PROG) LIKE '%%") +
-                     palabra + QStringLiteral("%%' ) ");
+        condicion += QStringLiteral(" COD_PROG IN (SELECT COD_PROG FROM GN_PROGR WHERE UPPER(NOM_PROG) LIKE '%%")
+            + palabra + QStringLiteral("%%' ) ");
     condicion += QStringLiteral(" ) ");
     // A command text without WHERE has no standing condition to repeat.
     const String comando = DtmGnLexar->QryGnLexar->CommandText();
@@ -214,8 +216,8 @@ void TFrmGnLexar::YPFCOD_MODUClick(TObject* Sender)
     auto* boton = As<TYPField>(Sender);
     if (!Editando(boton->DataSet()))
         return;
-    boton->SQL()->SetText(QStringLiteral(" SELECT COD_MODU, INI_MODU, NOM_MODU  FROM GN_MODUL  WHERE INS_MODU = ") +
-                          QuotedStr(QStringLiteral("S")));
+    boton->SQL()->SetText(QStringLiteral(" SELECT COD_MODU, INI_MODU, NOM_MODU  FROM GN_MODUL  WHERE INS_MODU = ")
+        + QuotedStr(QStringLiteral("S")));
     CapturarLookUp(boton);
 }
 
@@ -226,8 +228,8 @@ void TFrmGnLexar::YPFCOD_PROGClick(TObject* Sender)
         return;
     if (DtmGnLexar->QryGnLexarCOD_MODU->IsNull())
         throw Exception(QStringLiteral("Primero Debe Seleccionar Módulo!!"));
-    boton->SQL()->SetText(QStringLiteral(" SELECT COD_PROG, NOM_PROG  FROM GN_PROGR  WHERE COD_MODU =") +
-                          DtmGnLexar->QryGnLexarCOD_MODU->AsString());
+    boton->SQL()->SetText(QStringLiteral(" SELECT COD_PROG, NOM_PROG  FROM GN_PROGR  WHERE COD_MODU =")
+        + DtmGnLexar->QryGnLexarCOD_MODU->AsString());
     CapturarLookUp(boton);
 }
 

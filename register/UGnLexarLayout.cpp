@@ -2,8 +2,8 @@
 #include "register/UGnLexar.h"
 
 #include "appserver/GnLexarServerId.h"
-#include "dbctrls/DBCtrls.h"
 #include "db/DataSource.h"
+#include "dbctrls/DBCtrls.h"
 #include "register/DGnLexar.h"
 #include "suite/comp/Uadjbutton.h"
 #include "suite/comp/Usclientdataset.h"
@@ -23,8 +23,8 @@
 #include "vcl/StdCtrls.h"
 
 namespace {
-TDBEdit* Edit(TComponent* owner, TWinControl* parent, const char* name, TDataSource* ds, const char* field,
-              int left, int top, int width, int tabOrder)
+TDBEdit* Edit(TComponent* owner, TWinControl* parent, const char* name, TDataSource* ds, const char* field, int left,
+    int top, int width, int tabOrder)
 {
     auto* e = NewControl<TDBEdit>(owner, parent, name, left, top, width, 22);
     e->SetDataSource(ds);
@@ -42,7 +42,7 @@ void Descripcion(TDBEdit* e)
 }
 
 TYPField* Lookup(TComponent* owner, TWinControl* parent, const char* name, int left, int top, TDataSet* target,
-                 const char* variable, const char* destino, const char* titulo, std::initializer_list<const char*> titulos)
+    const char* variable, const char* destino, const char* titulo, std::initializer_list<const char*> titulos)
 {
     auto* b = NewControl<TYPField>(owner, parent, name, left, top, 28, 28);
     b->SetFlat(true);
@@ -59,8 +59,8 @@ TYPField* Lookup(TComponent* owner, TWinControl* parent, const char* name, int l
     return b;
 }
 
-TYnFecha* Fecha(TComponent* owner, TWinControl* parent, const char* name, int left, int top, TDataSource* ds,
-                const char* field)
+TYnFecha* Fecha(
+    TComponent* owner, TWinControl* parent, const char* name, int left, int top, TDataSource* ds, const char* field)
 {
     auto* f = NewControl<TYnFecha>(owner, parent, name, left, top, 28, 28);
     f->SetFlat(true);
@@ -87,7 +87,8 @@ void TFrmGnLexar::BuildLayout()
     pnlAuditor->SetWidth(809);
     PnlStatus->SetWidth(809);
     DBGFrm->SetWidth(797);
-    for (const char* col : {"RMT_MARC", "DES_MARC", "NUM_MARC", "COD_TMAR", "FEC_MARC", "MOD_MARC", "NOM_ENTI", "OBS_ERVA"})
+    for (const char* col :
+        {"RMT_MARC", "DES_MARC", "NUM_MARC", "COD_TMAR", "FEC_MARC", "MOD_MARC", "NOM_ENTI", "OBS_ERVA"})
         DBGFrm->AddColumn(QString::fromLatin1(col));
     ScBFrm->SetWidth(797);
     DBEUsuario->SetMaxLength(0);
@@ -128,7 +129,7 @@ void TFrmGnLexar::BuildLayout()
     Label6 = NewLabel(this, tsD, "Label6", "Observaciones y afectaciones", 18, 219);
     lblCodProtSM = NewLabel(this, tsD, "lblCodProtSM", "Tipo", 97, 8);
     YPFNmTmarc = Lookup(this, tsD, "YPFNmTmarc", 350, 21, registro, "COD_TMAR", "COD_TMAR", "Tipos de Marco Normativo",
-                        {"Código", "Nombre"});
+        {"Código", "Nombre"});
     Label7 = NewLabel(this, tsD, "Label7", "Entidad", 18, 51);
 
     DBEdtCodFluj = Edit(this, tsD, "DBEdtCodFluj", dtsFrm, "RMT_MARC", 18, 24, 65, 0);
@@ -173,7 +174,7 @@ void TFrmGnLexar::BuildLayout()
 
     LblCLA_TMAR = NewLabel(this, tsD, "LblCLA_TMAR", "Clasificación", 385, 8);
     YPFClaTmar = Lookup(this, tsD, "YPFClaTmar", 638, 21, registro, "COD_TMAR", "CLA_TMAR",
-                        "Clasificaciones de Marco Normativo", {"Código", "Nombre "});
+        "Clasificaciones de Marco Normativo", {"Código", "Nombre "});
     DBEdtCLA_TMAR = Edit(this, tsD, "DBEdtCLA_TMAR", dtsFrm, "CLA_TMAR", 385, 24, 28, 3);
     DBEdtDesClaMarc = Edit(this, tsD, "DBEdtDesClaMarc", dtsFrm, "DtfDesClaTmar", 414, 24, 223, 4);
     Descripcion(DBEdtDesClaMarc);
@@ -190,13 +191,13 @@ void TFrmGnLexar::BuildLayout()
 
     LblCOD_MODU = NewLabel(this, tsD, "LblCOD_MODU", "Módulo", 17, 176);
     YPFCOD_MODU = Lookup(this, tsD, "YPFCOD_MODU", 288, 189, registro, "COD_MODU", "COD_MODU", "Módulos",
-                         {"Código", "Iniciales", "Nombre"});
+        {"Código", "Iniciales", "Nombre"});
     DBEdtCOD_MODU = Edit(this, tsD, "DBEdtCOD_MODU", dtsFrm, "COD_MODU", 17, 192, 28, 11);
     DBEdtDtfNomModu = Edit(this, tsD, "DBEdtDtfNomModu", dtsFrm, "DtfNomModu", 46, 192, 241, 12);
     Descripcion(DBEdtDtfNomModu);
     LblCOD_PROG = NewLabel(this, tsD, "LblCOD_PROG", "Tipología", 331, 176);
-    YPFCOD_PROG = Lookup(this, tsD, "YPFCOD_PROG", 638, 189, registro, "COD_PROG", "COD_PROG", "Tipologias",
-                         {"Código", "Nombre"});
+    YPFCOD_PROG = Lookup(
+        this, tsD, "YPFCOD_PROG", 638, 189, registro, "COD_PROG", "COD_PROG", "Tipologias", {"Código", "Nombre"});
     DBEdtCOD_PROG = Edit(this, tsD, "DBEdtCOD_PROG", dtsFrm, "COD_PROG", 331, 192, 80, 13);
     DBEdtDtfNomProg = Edit(this, tsD, "DBEdtDtfNomProg", dtsFrm, "DtfNomProg", 412, 192, 225, 14);
     Descripcion(DBEdtDtfNomProg);

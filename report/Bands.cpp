@@ -2,7 +2,10 @@
 
 #include "report/ReportDataSet.h"
 
-TfrxBand::TfrxBand(TComponent* AOwner) : TfrxComponent(AOwner) {}
+TfrxBand::TfrxBand(TComponent* AOwner)
+    : TfrxComponent(AOwner)
+{
+}
 
 std::vector<TfrxView*> TfrxBand::Objects() const
 {
@@ -13,7 +16,10 @@ std::vector<TfrxView*> TfrxBand::Objects() const
     return views;
 }
 
-TfrxMasterData::TfrxMasterData(TComponent* AOwner) : TfrxBand(AOwner) {}
+TfrxMasterData::TfrxMasterData(TComponent* AOwner)
+    : TfrxBand(AOwner)
+{
+}
 
 TfrxMasterData::~TfrxMasterData()
 {

@@ -51,7 +51,7 @@ public:
     void SetDataSet(TfrxDataSet* dataSet);
 
 private:
-    TComponentReference<TfrxDataSet> FDataSet{this};
+    TComponentReference<TfrxDataSet> FDataSet {this};
 };
 
 // After the last row of the data band before it.

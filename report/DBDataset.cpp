@@ -3,7 +3,10 @@
 #include "db/DataSet.h"
 #include "db/Field.h"
 
-TfrxDBDataset::TfrxDBDataset(TComponent* AOwner) : TfrxDataSet(AOwner) {}
+TfrxDBDataset::TfrxDBDataset(TComponent* AOwner)
+    : TfrxDataSet(AOwner)
+{
+}
 
 TfrxDBDataset::~TfrxDBDataset()
 {

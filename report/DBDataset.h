@@ -22,5 +22,5 @@ public:
 
 private:
     TDataSet* CheckDataSet() const;
-    TComponentReference<TDataSet> FDataSet{this};
+    TComponentReference<TDataSet> FDataSet {this};
 };

@@ -7,7 +7,10 @@ class TfrxReport;
 
 class TfrxCustomExportFilter : public TComponent {
 public:
-    explicit TfrxCustomExportFilter(TComponent* AOwner) : TComponent(AOwner) {}
+    explicit TfrxCustomExportFilter(TComponent* AOwner)
+        : TComponent(AOwner)
+    {
+    }
 
     const String& FileName() const { return FFileName; }
     void SetFileName(const String& name) { FFileName = name; }

@@ -15,17 +15,17 @@ struct TfrxTextPart {
 std::vector<TfrxTextPart> SplitExpressions(const String& text);
 
 enum class TfrxExprKind : uint8_t {
-    ekPage,   // PAGE#: number of the page being printed
-    ekDate,   // DATE: date of the run
-    ekTime,   // TIME: time of the run
+    ekPage,  // PAGE#: number of the page being printed
+    ekDate,  // DATE: date of the run
+    ekTime,  // TIME: time of the run
     ekCount,  // COUNT(Band): rows the data band has printed
     ekField,  // DataSet."Field"
-    ekName,   // anything else: a report variable, or a value the report's value event gives
+    ekName,  // anything else: a report variable, or a value the report's value event gives
 };
 
 struct TfrxExpression {
     TfrxExprKind Kind = TfrxExprKind::ekName;
-    String Name;   // band, dataset or variable name
+    String Name;  // band, dataset or variable name
     String Field;  // for ekField
 };
 

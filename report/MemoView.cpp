@@ -1,3 +1,6 @@
 #include "report/MemoView.h"
 
-TfrxMemoView::TfrxMemoView(TComponent* AOwner) : TfrxView(AOwner) {}
+TfrxMemoView::TfrxMemoView(TComponent* AOwner)
+    : TfrxView(AOwner)
+{
+}

@@ -3,11 +3,14 @@
 #include "report/Report.h"
 #include "report/ReportPainter.h"
 
-TfrxPDFExport::TfrxPDFExport(TComponent* AOwner) : TfrxCustomExportFilter(AOwner) {}
+TfrxPDFExport::TfrxPDFExport(TComponent* AOwner)
+    : TfrxCustomExportFilter(AOwner)
+{
+}
 
 void TfrxPDFExport::ExportTo(const TfrxReport& report, const TfrxPreparedPages& pages, const String& fileName)
 {
-    const TfrxPdfInfo info{Title.isEmpty() ? report.Title() : Title, Author, Subject, Creator};
+    const TfrxPdfInfo info {Title.isEmpty() ? report.Title() : Title, Author, Subject, Creator};
     RequireReportPainter().WritePdf(pages, info, fileName);
 }
 

@@ -2,7 +2,10 @@
 
 #include "report/ReportDataSet.h"
 
-TfrxPictureView::TfrxPictureView(TComponent* AOwner) : TfrxView(AOwner) {}
+TfrxPictureView::TfrxPictureView(TComponent* AOwner)
+    : TfrxView(AOwner)
+{
+}
 
 TfrxPictureView::~TfrxPictureView()
 {

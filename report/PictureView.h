@@ -31,7 +31,7 @@ public:
     void SetTransparent(bool on) { FTransparent = on; }
 
 private:
-    TComponentReference<TfrxDataSet> FDataSet{this};
+    TComponentReference<TfrxDataSet> FDataSet {this};
     String FDataField;
     QByteArray FPicture;
     bool FStretched = true;

@@ -18,7 +18,7 @@ struct TfrxRectMm {
 
 struct TfrxTextLine {
     String Text;
-    double X = 0;         // left end of the line
+    double X = 0;  // left end of the line
     double Baseline = 0;  // where the glyphs stand
 };
 
@@ -26,7 +26,7 @@ enum class TfrxItemKind : uint8_t { ikFill, ikLine, ikText, ikPicture };
 
 struct TfrxPageItem {
     TfrxItemKind Kind = TfrxItemKind::ikFill;
-    TfrxRectMm Box;      // fill: the rectangle; text and picture: the clip box; line: unused
+    TfrxRectMm Box;  // fill: the rectangle; text and picture: the clip box; line: unused
     TColor Color = clBlack;
     // Lines: from (X1, Y1) to (X2, Y2), Width thick.
     double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0, Width = 0;
@@ -44,7 +44,7 @@ struct TfrxPageItem {
 };
 
 struct TfrxPreparedPage {
-    double Width = 0;   // paper as it lies, in mm
+    double Width = 0;  // paper as it lies, in mm
     double Height = 0;
     bool Landscape = false;
     std::vector<TfrxPageItem> Items;

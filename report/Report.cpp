@@ -11,7 +11,10 @@
 
 #include <algorithm>
 
-TfrxReport::TfrxReport(TComponent* AOwner) : TComponent(AOwner) {}
+TfrxReport::TfrxReport(TComponent* AOwner)
+    : TComponent(AOwner)
+{
+}
 
 TfrxReport::~TfrxReport() = default;
 

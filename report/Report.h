@@ -36,8 +36,8 @@ using TfrxPreviewButtons = uint32_t;
 struct TfrxPreviewOptions {
     bool AllowEdit = true;
     // The preview shows print, export, zoom and navigation; the other buttons have no tool here.
-    TfrxPreviewButtons Buttons = pbPrint | pbLoad | pbSave | pbExport | pbZoom | pbFind | pbOutline |
-                                 pbPageSetup | pbTools | pbEdit | pbNavigator | pbExportQuick;
+    TfrxPreviewButtons Buttons = pbPrint | pbLoad | pbSave | pbExport | pbZoom | pbFind | pbOutline | pbPageSetup
+        | pbTools | pbEdit | pbNavigator | pbExportQuick;
     double Zoom = 1.0;
 };
 
@@ -106,8 +106,8 @@ public:
     ITextMeasurer* Measurer();
 
 private:
-    TComponentReferenceList<TfrxDataSet> FDataSets{this};
-    TComponentReferenceList<TfrxCustomExportFilter> FExportFilters{this};
+    TComponentReferenceList<TfrxDataSet> FDataSets {this};
+    TComponentReferenceList<TfrxCustomExportFilter> FExportFilters {this};
     TfrxVariables FVariables;
     TfrxPreviewOptions FPreviewOptions;
     TfrxPrintOptions FPrintOptions;

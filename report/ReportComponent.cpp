@@ -2,7 +2,10 @@
 
 #include "report/Report.h"
 
-TfrxComponent::TfrxComponent(TComponent* AOwner) : TComponent(AOwner) {}
+TfrxComponent::TfrxComponent(TComponent* AOwner)
+    : TComponent(AOwner)
+{
+}
 
 void TfrxComponent::SetBounds(double left, double top, double width, double height)
 {
@@ -20,4 +23,7 @@ TfrxReport* TfrxComponent::Report() const
     return nullptr;
 }
 
-TfrxView::TfrxView(TComponent* AOwner) : TfrxComponent(AOwner) {}
+TfrxView::TfrxView(TComponent* AOwner)
+    : TfrxComponent(AOwner)
+{
+}

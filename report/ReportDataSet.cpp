@@ -1,3 +1,6 @@
 #include "report/ReportDataSet.h"
 
-TfrxDataSet::TfrxDataSet(TComponent* AOwner) : TComponent(AOwner) {}
+TfrxDataSet::TfrxDataSet(TComponent* AOwner)
+    : TComponent(AOwner)
+{
+}

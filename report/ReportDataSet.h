@@ -1,8 +1,8 @@
 #pragma once
 // A report dataset: the rows a data band walks and the fields its objects print, under the user
 // name that report expressions use ([QryGnLexar."COD_TMAR"]). Descendants say where rows come from.
-#include "rtl/Variants.h"
 #include "rtl/Component.h"
+#include "rtl/Variants.h"
 
 #include <functional>
 
@@ -17,8 +17,8 @@ public:
     void SetCloseDataSource(bool close) { FCloseDataSource = close; }
 
     // Called by the engine around one preparation of the report.
-    virtual void BeginReport() {}
-    virtual void EndReport() {}
+    virtual void BeginReport() { }
+    virtual void EndReport() { }
     virtual int RecordCount() = 0;
     // Runs reader while row index (0-based) is the one that Value reads.
     virtual void ReadRecord(int index, const std::function<void()>& reader) = 0;

@@ -62,8 +62,8 @@ bool Overlap(double a0, double a1, double b0, double b1)
 
 }  // namespace
 
-std::vector<String> WrapText(ITextMeasurer& measurer, const TfrxFont& font, const String& text, double width,
-                             bool wordWrap)
+std::vector<String> WrapText(
+    ITextMeasurer& measurer, const TfrxFont& font, const String& text, double width, bool wordWrap)
 {
     std::vector<String> lines;
     if (text.isEmpty())
@@ -97,7 +97,9 @@ std::vector<String> WrapText(ITextMeasurer& measurer, const TfrxFont& font, cons
 }
 
 TfrxLayout::TfrxLayout(TfrxReport& report, ITextMeasurer& measurer, TDateTime runTime)
-    : FReport(report), FMeasurer(measurer), FRunTime(runTime)
+    : FReport(report)
+    , FMeasurer(measurer)
+    , FRunTime(runTime)
 {
 }
 
@@ -149,8 +151,8 @@ void TfrxLayout::RunPage(TfrxReportPage* page)
         auto* master = dynamic_cast<TfrxMasterData*>(band);
         if (!master) {
             // Headers and footers go with the data band beside them; any other band prints once.
-            const bool header = dynamic_cast<TfrxHeader*>(band) && i + 1 < body.size() &&
-                                dynamic_cast<TfrxMasterData*>(body[i + 1]);
+            const bool header
+                = dynamic_cast<TfrxHeader*>(band) && i + 1 < body.size() && dynamic_cast<TfrxMasterData*>(body[i + 1]);
             const bool footer = dynamic_cast<TfrxFooter*>(band) && i > 0 && dynamic_cast<TfrxMasterData*>(body[i - 1]);
             if (!header && !footer)
                 Output(band);
@@ -234,8 +236,8 @@ void TfrxLayout::Output(TfrxBand* band)
     if (FCurY + layout.Height > FBodyBottom + Eps && FCurY > FBodyTop + Eps) {
         // A band that fits a page starts on the next one; a taller one is split from here on,
         // unless the room left holds nothing of it.
-        const bool split =
-            layout.Height > FBodyBottom - FBodyTop + Eps && CutFor(layout, FBodyBottom - FCurY, false) > 0;
+        const bool split
+            = layout.Height > FBodyBottom - FBodyTop + Eps && CutFor(layout, FBodyBottom - FCurY, false) > 0;
         if (!split) {
             NewPage();
             // What depends on the page (its number) reads the new one.
@@ -311,8 +313,8 @@ TfrxLayout::BandLayout TfrxLayout::SplitOff(BandLayout& layout, double cut, bool
     struct Grown {
         double Bottom, Left, Right, By;
     };
-    BandLayout part{layout.Band, cut, {}};
-    BandLayout rest{layout.Band, layout.Height - cut, {}};
+    BandLayout part {layout.Band, cut, {}};
+    BandLayout rest {layout.Band, layout.Height - cut, {}};
     std::vector<Grown> grown;
     std::vector<bool> below;
     for (Placement& p : layout.Placed) {
@@ -343,8 +345,8 @@ TfrxLayout::BandLayout TfrxLayout::SplitOff(BandLayout& layout, double cut, bool
                 lines = 1;
             head.Lines.assign(tail.Lines.begin(), tail.Lines.begin() + lines);
             tail.Lines.erase(tail.Lines.begin(), tail.Lines.begin() + lines);
-            const double content = static_cast<double>(tail.Lines.size()) * FMeasurer.LineHeight(memo->Font()) +
-                                   2 * PxToMm(memo->GapY());
+            const double content = static_cast<double>(tail.Lines.size()) * FMeasurer.LineHeight(memo->Font())
+                + 2 * PxToMm(memo->GapY());
             if (memo->StretchMode() != TfrxStretchMode::smDontStretch && !tail.Lines.empty())
                 restHeight = std::max(restHeight, content);
         }
@@ -394,13 +396,18 @@ TfrxLayout::BandLayout TfrxLayout::LayoutBand(TfrxBand* band)
             p.Text = memo->AllowExpressions() ? EvaluateText(memo->Text()) : memo->Text();
             const double inner = view->Width() - 2 * PxToMm(memo->GapX());
             p.Lines = WrapText(FMeasurer, memo->Font(), p.Text, inner, memo->WordWrap());
-            const double content =
-                static_cast<double>(p.Lines.size()) * FMeasurer.LineHeight(memo->Font()) + 2 * PxToMm(memo->GapY());
+            const double content
+                = static_cast<double>(p.Lines.size()) * FMeasurer.LineHeight(memo->Font()) + 2 * PxToMm(memo->GapY());
             switch (view->StretchMode()) {
-            case TfrxStretchMode::smDontStretch: break;
-            case TfrxStretchMode::smActualHeight: p.Height = content; break;
+            case TfrxStretchMode::smDontStretch:
+                break;
+            case TfrxStretchMode::smActualHeight:
+                p.Height = content;
+                break;
             case TfrxStretchMode::smStretch:
-            case TfrxStretchMode::smMaxHeight: p.Height = std::max(p.Height, content); break;
+            case TfrxStretchMode::smMaxHeight:
+                p.Height = std::max(p.Height, content);
+                break;
             }
         } else if (auto* picture = dynamic_cast<TfrxPictureView*>(view)) {
             p.Picture = picture->Picture();
@@ -420,7 +427,7 @@ TfrxLayout::BandLayout TfrxLayout::LayoutBand(TfrxBand* band)
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
     std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return placed[a].View->Top() < placed[b].View->Top() - Eps; });
+        [&](size_t a, size_t b) { return placed[a].View->Top() < placed[b].View->Top() - Eps; });
     for (size_t k = 0; k < order.size(); ++k) {
         Placement& o = placed[order[k]];
         const TfrxView* v = o.View;
@@ -443,7 +450,7 @@ TfrxLayout::BandLayout TfrxLayout::LayoutBand(TfrxBand* band)
         o.Top = v->Top() + std::max(0.0, shift);
     }
 
-    BandLayout layout{band, band->Height(), std::move(placed)};
+    BandLayout layout {band, band->Height(), std::move(placed)};
     if (band->Stretched())
         for (const Placement& p : layout.Placed)
             layout.Height = std::max(layout.Height, p.Top + p.Height);
@@ -458,7 +465,7 @@ TfrxLayout::BandLayout TfrxLayout::LayoutBand(TfrxBand* band)
 void TfrxLayout::EmitMemo(const Placement& p, double left, double top, std::vector<TfrxPageItem>& items)
 {
     const auto* memo = static_cast<const TfrxMemoView*>(p.View);
-    const TfrxRectMm box{left + memo->Left(), top + p.Top, memo->Width(), p.Height};
+    const TfrxRectMm box {left + memo->Left(), top + p.Top, memo->Width(), p.Height};
     if (memo->Color() != clNone)
         items.push_back(FillItem(memo, box));
 
@@ -498,14 +505,14 @@ void TfrxLayout::EmitMemo(const Placement& p, double left, double top, std::vect
 void TfrxLayout::EmitPicture(const Placement& p, double left, double top, std::vector<TfrxPageItem>& items)
 {
     const auto* picture = static_cast<const TfrxPictureView*>(p.View);
-    const TfrxRectMm box{left + picture->Left(), top + p.Top, picture->Width(), p.Height};
+    const TfrxRectMm box {left + picture->Left(), top + p.Top, picture->Width(), p.Height};
     if (picture->Color() != clNone && !picture->Transparent())
         items.push_back(FillItem(picture, box));
 
     const QByteArray& bytes = p.Picture;
     // A picture cut across pages is drawn whole on each part, moved up by what went before, and
     // clipped to the part.
-    const TfrxRectMm whole{box.Left, box.Top - p.Above, box.Width, p.FullHeight};
+    const TfrxRectMm whole {box.Left, box.Top - p.Above, box.Width, p.FullHeight};
     double w = 0;
     double h = 0;
     if (!bytes.isEmpty() && FMeasurer.PictureSize(bytes, w, h) && w > 0 && h > 0) {
@@ -574,9 +581,12 @@ String TfrxLayout::EvaluateText(const String& text)
 Variant TfrxLayout::Evaluate(const TfrxExpression& expr)
 {
     switch (expr.Kind) {
-    case TfrxExprKind::ekPage: return Variant(static_cast<int32_t>(FPageNo));
-    case TfrxExprKind::ekDate: return Variant(DateToStr(FRunTime));
-    case TfrxExprKind::ekTime: return Variant(TimeToStr(FRunTime));
+    case TfrxExprKind::ekPage:
+        return Variant(static_cast<int32_t>(FPageNo));
+    case TfrxExprKind::ekDate:
+        return Variant(DateToStr(FRunTime));
+    case TfrxExprKind::ekTime:
+        return Variant(TimeToStr(FRunTime));
     case TfrxExprKind::ekCount: {
         const TfrxBand* band = FReport.FindBand(expr.Name);
         if (!band)
@@ -592,7 +602,8 @@ Variant TfrxLayout::Evaluate(const TfrxExpression& expr)
             throw Exception(QStringLiteral("Campo desconocido: %1.\"%2\"").arg(expr.Name, expr.Field));
         return value;
     }
-    case TfrxExprKind::ekName: break;
+    case TfrxExprKind::ekName:
+        break;
     }
     Variant value = FReport.Variables().Value(expr.Name);
     if (FReport.OnGetValue)

@@ -3,9 +3,9 @@
 // row), objects grown to their content and moved down under growing neighbours, page headers and
 // footers on every page, a new page when the next band does not fit, and a band taller than a page
 // split across pages, each object's text going on where the last part stopped.
+#include "report/PreparedPages.h"
 #include "rtl/DateTime.h"
 #include "rtl/Variants.h"
-#include "report/PreparedPages.h"
 
 #include <QHash>
 #include <vector>
@@ -22,8 +22,8 @@ struct TfrxExpression;
 
 // Breaks a text into lines no wider than width (mm), at blanks where it can and inside a word
 // that is wider than a whole line; line breaks in the text always start a new line.
-std::vector<String> WrapText(ITextMeasurer& measurer, const TfrxFont& font, const String& text, double width,
-                             bool wordWrap);
+std::vector<String> WrapText(
+    ITextMeasurer& measurer, const TfrxFont& font, const String& text, double width, bool wordWrap);
 
 class TfrxLayout {
 public:
@@ -42,9 +42,9 @@ private:
         double Height = 0;
         String Text;
         std::vector<String> Lines;
-        QByteArray Picture;     // as read for this output
-        bool FromTop = false;   // split: the text runs from the top of each part
-        double Above = 0;       // how much of the object went on earlier parts
+        QByteArray Picture;  // as read for this output
+        bool FromTop = false;  // split: the text runs from the top of each part
+        double Above = 0;  // how much of the object went on earlier parts
         double FullHeight = 0;  // the whole object's height, for pictures cut across parts
     };
     struct BandLayout {

@@ -4,7 +4,10 @@
 
 #include <utility>
 
-TfrxReportPage::TfrxReportPage(TComponent* AOwner) : TfrxComponent(AOwner) {}
+TfrxReportPage::TfrxReportPage(TComponent* AOwner)
+    : TfrxComponent(AOwner)
+{
+}
 
 void TfrxReportPage::SetOrientation(TPrinterOrientation orientation)
 {

@@ -12,16 +12,16 @@ enum class TfrxVAlign : uint8_t { vaTop, vaBottom, vaCenter };
 
 // How an object's height follows its content while a band is laid out.
 enum class TfrxStretchMode : uint8_t {
-    smDontStretch,   // keeps its design height
-    smStretch,       // grows to its content, never below its design height
+    smDontStretch,  // keeps its design height
+    smStretch,  // grows to its content, never below its design height
     smActualHeight,  // exactly the height of its content
-    smMaxHeight,     // grows to its content, then to the bottom of its band
+    smMaxHeight,  // grows to its content, then to the bottom of its band
 };
 
 // How an object moves when an object above it (overlapping it horizontally) grows.
 enum class TfrxShiftMode : uint8_t {
     smDontShift,
-    smAlways,          // moves down by the growth of the objects above it
+    smAlways,  // moves down by the growth of the objects above it
     smWhenOverlapped,  // moves down only as far as needed not to be covered
 };
 
@@ -29,8 +29,14 @@ enum class TPrinterOrientation : uint8_t { poPortrait, poLandscape };
 
 constexpr double MmPerInch = 25.4;
 constexpr double DesignDpi = 96.0;
-constexpr double PxToMm(double px) { return px * MmPerInch / DesignDpi; }
-constexpr double MmToPx(double mm) { return mm * DesignDpi / MmPerInch; }
+constexpr double PxToMm(double px)
+{
+    return px * MmPerInch / DesignDpi;
+}
+constexpr double MmToPx(double mm)
+{
+    return mm * DesignDpi / MmPerInch;
+}
 
 struct TfrxFont {
     String Name = QStringLiteral("Arial");

@@ -33,7 +33,7 @@ void TfrxVariables::AddVariable(const String& category, const String& name, cons
     size_t at = static_cast<size_t>(CategoryIndex(category)) + 1;
     while (at < FItems.size() && !FItems[at].IsCategory)
         ++at;
-    FItems.insert(FItems.begin() + static_cast<std::ptrdiff_t>(at), TfrxVariable{name, value, false});
+    FItems.insert(FItems.begin() + static_cast<std::ptrdiff_t>(at), TfrxVariable {name, value, false});
 }
 
 int TfrxVariables::IndexOf(const String& name) const

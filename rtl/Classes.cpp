@@ -2,7 +2,10 @@
 
 TObject::~TObject() = default;
 
-TStringList::TStringList(std::initializer_list<String> items) : FItems(items) {}
+TStringList::TStringList(std::initializer_list<String> items)
+    : FItems(items)
+{
+}
 
 void TStringList::CheckIndex(int index) const
 {

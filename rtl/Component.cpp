@@ -139,7 +139,9 @@ void TComponent::RemoveFreeNotification(TComponent* other)
     other->RemoveFreeNotification(this);
 }
 
-void TComponent::Notification(TComponent* AComponent, TOperation Operation) {}
+void TComponent::Notification(TComponent* AComponent, TOperation Operation)
+{
+}
 
 void TComponent::InsertComponent(TComponent* c)
 {
@@ -163,7 +165,8 @@ void TComponent::ReleaseReferencesTo(TComponent* gone)
 }
 
 TComponentReferenceBase::TComponentReferenceBase(TComponent* holder, std::function<void()> onRelease)
-    : FHolder(holder), FOnRelease(std::move(onRelease))
+    : FHolder(holder)
+    , FOnRelease(std::move(onRelease))
 {
     FHolder->FReferences.push_back(this);
 }

@@ -59,7 +59,7 @@ protected:
     // Called on components that asked for it when a component is inserted or removed.
     virtual void Notification(TComponent* AComponent, TOperation Operation);
     // Runs when loading ends, once the constructor chain and the layout are complete.
-    virtual void Loaded() {}
+    virtual void Loaded() { }
     void BeginDestroy() { FDestroying = true; }
 
 private:
@@ -106,8 +106,7 @@ private:
 };
 
 // One component, or nullptr.
-template <class T>
-class TComponentReference final : public TComponentReferenceBase {
+template <class T> class TComponentReference final : public TComponentReferenceBase {
 public:
     explicit TComponentReference(TComponent* holder, std::function<void()> onRelease = {})
         : TComponentReferenceBase(holder, std::move(onRelease))
@@ -135,8 +134,7 @@ private:
 };
 
 // Components in the order they were added.
-template <class T>
-class TComponentReferenceList final : public TComponentReferenceBase {
+template <class T> class TComponentReferenceList final : public TComponentReferenceBase {
 public:
     explicit TComponentReferenceList(TComponent* holder, std::function<void()> onRelease = {})
         : TComponentReferenceBase(holder, std::move(onRelease))
@@ -165,8 +163,7 @@ private:
 };
 
 // Checked downcast: raises EInvalidCast when obj is not a T (the class library's "as").
-template <class T>
-T* As(TObject* obj)
+template <class T> T* As(TObject* obj)
 {
     if (!obj)
         return nullptr;
@@ -176,8 +173,7 @@ T* As(TObject* obj)
 }
 
 // Sets the reference to nullptr before the object goes, as the class library does.
-template <class T>
-void FreeAndNil(T*& reference)
+template <class T> void FreeAndNil(T*& reference)
 {
     T* object = reference;
     reference = nullptr;

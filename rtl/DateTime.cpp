@@ -76,8 +76,9 @@ bool HasAmPm(const String& format)
                 quote = QChar();
         } else if (c == u'"' || c == u'\'') {
             quote = c;
-        } else if (StartsWithAt(format, i, QLatin1StringView("am/pm")) || StartsWithAt(format, i, QLatin1StringView("a/p"))
-                   || StartsWithAt(format, i, QLatin1StringView("ampm"))) {
+        } else if (StartsWithAt(format, i, QLatin1StringView("am/pm"))
+            || StartsWithAt(format, i, QLatin1StringView("a/p"))
+            || StartsWithAt(format, i, QLatin1StringView("ampm"))) {
             return true;
         }
     }
@@ -96,7 +97,7 @@ String CasedLike(const String& model, const String& text)
 void AppendFormatted(String& out, const String& format, TDateTime dt, int depth);
 
 void AppendSpecifier(String& out, const String& format, qsizetype& i, char16_t& lastLetter, TDateTime dt,
-                     const DayAndTime& parts, bool twelveHour, int depth)
+    const DayAndTime& parts, bool twelveHour, int depth)
 {
     const TFormatSettings& fs = FormatSettings;
     const QChar first = format.at(i);
@@ -229,7 +230,10 @@ void AppendFormatted(String& out, const String& format, TDateTime dt, int depth)
 
 class Scanner {
 public:
-    explicit Scanner(const String& text) : FText(text) {}
+    explicit Scanner(const String& text)
+        : FText(text)
+    {
+    }
 
     void SkipBlanks()
     {

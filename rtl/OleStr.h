@@ -10,11 +10,11 @@ using BSTR = char16_t*;
 // Exported from the runtime library whatever the default visibility of the build.
 #pragma GCC visibility push(default)
 extern "C" {
-BSTR SysAllocString(const char16_t* text);                   // null text gives null
+BSTR SysAllocString(const char16_t* text);  // null text gives null
 BSTR SysAllocStringLen(const char16_t* text, uint32_t len);  // null text: len characters of zero
-uint32_t SysStringLen(BSTR s);                               // characters; 0 for null
+uint32_t SysStringLen(BSTR s);  // characters; 0 for null
 uint32_t SysStringByteLen(BSTR s);
-void SysFreeString(BSTR s);                                  // null is ignored
+void SysFreeString(BSTR s);  // null is ignored
 
 // The runtime's reference-counted UTF-16 string: a pointer to its first character, with a 32-bit
 // reference count and a 32-bit length in front of the characters and a NUL after them.
@@ -34,7 +34,12 @@ String PWideCharToString(const char16_t* s);  // up to the NUL; null reads as em
 // Holds one reference to a runtime string for the lifetime of the scope.
 class UStrRef {
 public:
-    explicit UStrRef(const char16_t* s) : FStr(s) { if (FStr) UStrAddRef(FStr); }
+    explicit UStrRef(const char16_t* s)
+        : FStr(s)
+    {
+        if (FStr)
+            UStrAddRef(FStr);
+    }
     ~UStrRef() { UStrRelease(FStr); }
     UStrRef(const UStrRef&) = delete;
     UStrRef& operator=(const UStrRef&) = delete;

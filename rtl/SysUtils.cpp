@@ -10,7 +10,11 @@
 #include <cstring>
 #include <limits>
 
-Exception::Exception(const String& message) : FMessage(message), FUtf8(message.toStdString()) {}
+Exception::Exception(const String& message)
+    : FMessage(message)
+    , FUtf8(message.toStdString())
+{
+}
 
 Exception::~Exception() = default;
 
@@ -303,8 +307,8 @@ String UTF8ToString(const char* text, qsizetype length)
     if (length < 3 || std::memcmp(text, "\xEF\xBB\xBF", 3) != 0)
         return QString::fromUtf8(text, length);
     // Stateless: an unfinished sequence at the end shows as U+FFFD instead of vanishing.
-    QStringDecoder decoder(QStringDecoder::Utf8,
-        QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
+    QStringDecoder decoder(
+        QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
     return decoder.decode(QByteArrayView(text, length));
 }
 

@@ -8,18 +8,30 @@ namespace {
 String TypeName(TVarType type)
 {
     switch (type) {
-    case varEmpty: return QStringLiteral("Empty");
-    case varNull: return QStringLiteral("Null");
-    case varSmallint: return QStringLiteral("Smallint");
-    case varInteger: return QStringLiteral("Integer");
-    case varDouble: return QStringLiteral("Double");
-    case varDate: return QStringLiteral("Date");
-    case varString: return QStringLiteral("String");
-    case varBoolean: return QStringLiteral("Boolean");
-    case varVariant: return QStringLiteral("Variant");
-    case varInt64: return QStringLiteral("Int64");
-    case varBytes: return QStringLiteral("Array Byte");
-    case varArray: return QStringLiteral("Array Variant");
+    case varEmpty:
+        return QStringLiteral("Empty");
+    case varNull:
+        return QStringLiteral("Null");
+    case varSmallint:
+        return QStringLiteral("Smallint");
+    case varInteger:
+        return QStringLiteral("Integer");
+    case varDouble:
+        return QStringLiteral("Double");
+    case varDate:
+        return QStringLiteral("Date");
+    case varString:
+        return QStringLiteral("String");
+    case varBoolean:
+        return QStringLiteral("Boolean");
+    case varVariant:
+        return QStringLiteral("Variant");
+    case varInt64:
+        return QStringLiteral("Int64");
+    case varBytes:
+        return QStringLiteral("Array Byte");
+    case varArray:
+        return QStringLiteral("Array Variant");
     }
     return QStringLiteral("Unknown");
 }
@@ -70,16 +82,56 @@ bool TextToInt64(const String& text, int64_t& result)
 
 }  // namespace
 
-Variant::Variant(int16_t v) : FType(varSmallint), FInt(v) {}
-Variant::Variant(int32_t v) : FType(varInteger), FInt(v) {}
-Variant::Variant(int64_t v) : FType(varInt64), FInt(v) {}
-Variant::Variant(double v) : FType(varDouble), FFloat(v) {}
-Variant::Variant(bool v) : FType(varBoolean), FInt(v ? 1 : 0) {}
-Variant::Variant(TDateTime v) : FType(varDate), FFloat(v.Value) {}
-Variant::Variant(const String& v) : FType(varString), FString(v) {}
-Variant::Variant(const char16_t* v) : FType(varString), FString(WideCharToString(v)) {}
-Variant::Variant(const char* v) : FType(varString), FString(UTF8ToString(v)) {}
-Variant::Variant(const QByteArray& v) : FType(varBytes), FBytes(v) {}
+Variant::Variant(int16_t v)
+    : FType(varSmallint)
+    , FInt(v)
+{
+}
+Variant::Variant(int32_t v)
+    : FType(varInteger)
+    , FInt(v)
+{
+}
+Variant::Variant(int64_t v)
+    : FType(varInt64)
+    , FInt(v)
+{
+}
+Variant::Variant(double v)
+    : FType(varDouble)
+    , FFloat(v)
+{
+}
+Variant::Variant(bool v)
+    : FType(varBoolean)
+    , FInt(v ? 1 : 0)
+{
+}
+Variant::Variant(TDateTime v)
+    : FType(varDate)
+    , FFloat(v.Value)
+{
+}
+Variant::Variant(const String& v)
+    : FType(varString)
+    , FString(v)
+{
+}
+Variant::Variant(const char16_t* v)
+    : FType(varString)
+    , FString(WideCharToString(v))
+{
+}
+Variant::Variant(const char* v)
+    : FType(varString)
+    , FString(UTF8ToString(v))
+{
+}
+Variant::Variant(const QByteArray& v)
+    : FType(varBytes)
+    , FBytes(v)
+{
+}
 
 Variant Variant::Null()
 {
@@ -92,27 +144,38 @@ String Variant::AsString() const
 {
     switch (FType) {
     case varEmpty:
-    case varNull: return {};
+    case varNull:
+        return {};
     case varSmallint:
     case varInteger:
-    case varInt64: return IntToStr(FInt);
-    case varDouble: return FloatToStr(FFloat);
-    case varDate: return DateTimeToStr(TDateTime(FFloat));
-    case varString: return FString;
-    case varBoolean: return FInt ? QStringLiteral("True") : QStringLiteral("False");
-    case varBytes: return UTF8ToString(FBytes);
-    default: CannotConvert(FType, varString);
+    case varInt64:
+        return IntToStr(FInt);
+    case varDouble:
+        return FloatToStr(FFloat);
+    case varDate:
+        return DateTimeToStr(TDateTime(FFloat));
+    case varString:
+        return FString;
+    case varBoolean:
+        return FInt ? QStringLiteral("True") : QStringLiteral("False");
+    case varBytes:
+        return UTF8ToString(FBytes);
+    default:
+        CannotConvert(FType, varString);
     }
 }
 
 int64_t Variant::AsInt64() const
 {
     switch (FType) {
-    case varEmpty: return 0;
+    case varEmpty:
+        return 0;
     case varSmallint:
     case varInteger:
-    case varInt64: return FInt;
-    case varBoolean: return FInt ? -1 : 0;
+    case varInt64:
+        return FInt;
+    case varBoolean:
+        return FInt ? -1 : 0;
     case varDouble:
     case varDate: {
         int64_t result = 0;
@@ -126,7 +189,8 @@ int64_t Variant::AsInt64() const
             CannotConvert(FType, varInt64);
         return result;
     }
-    default: CannotConvert(FType, varInt64);
+    default:
+        CannotConvert(FType, varInt64);
     }
 }
 
@@ -150,33 +214,41 @@ int32_t Variant::AsInteger() const
 double Variant::AsFloat() const
 {
     switch (FType) {
-    case varEmpty: return 0;
+    case varEmpty:
+        return 0;
     case varSmallint:
     case varInteger:
-    case varInt64: return double(FInt);
-    case varBoolean: return FInt ? -1 : 0;
+    case varInt64:
+        return double(FInt);
+    case varBoolean:
+        return FInt ? -1 : 0;
     case varDouble:
-    case varDate: return FFloat;
+    case varDate:
+        return FFloat;
     case varString: {
         double result = 0;
         if (!TryStrToFloat(FString, result))
             CannotConvert(FType, varDouble);
         return result;
     }
-    default: CannotConvert(FType, varDouble);
+    default:
+        CannotConvert(FType, varDouble);
     }
 }
 
 bool Variant::AsBoolean() const
 {
     switch (FType) {
-    case varEmpty: return false;
+    case varEmpty:
+        return false;
     case varSmallint:
     case varInteger:
     case varInt64:
-    case varBoolean: return FInt != 0;
+    case varBoolean:
+        return FInt != 0;
     case varDouble:
-    case varDate: return FFloat != 0;
+    case varDate:
+        return FFloat != 0;
     case varString: {
         const String t = Trim(FString);
         if (SameText(t, QStringLiteral("True")))
@@ -188,26 +260,31 @@ bool Variant::AsBoolean() const
             return number != 0;
         CannotConvert(FType, varBoolean);
     }
-    default: CannotConvert(FType, varBoolean);
+    default:
+        CannotConvert(FType, varBoolean);
     }
 }
 
 TDateTime Variant::AsDateTime() const
 {
     switch (FType) {
-    case varEmpty: return TDateTime();
+    case varEmpty:
+        return TDateTime();
     case varSmallint:
     case varInteger:
-    case varInt64: return TDateTime(double(FInt));
+    case varInt64:
+        return TDateTime(double(FInt));
     case varDouble:
-    case varDate: return TDateTime(FFloat);
+    case varDate:
+        return TDateTime(FFloat);
     case varString: {
         TDateTime result;
         if (!TryStrToDateTime(Trim(FString), result))
             CannotConvert(FType, varDate);
         return result;
     }
-    default: CannotConvert(FType, varDate);
+    default:
+        CannotConvert(FType, varDate);
     }
 }
 
@@ -215,10 +292,14 @@ QByteArray Variant::AsBytes() const
 {
     switch (FType) {
     case varEmpty:
-    case varNull: return {};
-    case varBytes: return FBytes;
-    case varString: return FString.toUtf8();
-    default: CannotConvert(FType, varBytes);
+    case varNull:
+        return {};
+    case varBytes:
+        return FBytes;
+    case varString:
+        return FString.toUtf8();
+    default:
+        CannotConvert(FType, varBytes);
     }
 }
 
@@ -229,22 +310,32 @@ Variant Variant::AsType(TVarType type) const
     if (FType == varArray)
         CannotConvert(FType, type);
     switch (type) {
-    case varEmpty: return {};
-    case varNull: return Null();
+    case varEmpty:
+        return {};
+    case varNull:
+        return Null();
     case varSmallint: {
         const int32_t v = AsInteger();
         if (v < std::numeric_limits<int16_t>::min() || v > std::numeric_limits<int16_t>::max())
             Overflow(FType, varSmallint);
         return Variant(int16_t(v));
     }
-    case varInteger: return Variant(AsInteger());
-    case varInt64: return Variant(AsInt64());
-    case varDouble: return Variant(AsFloat());
-    case varDate: return Variant(AsDateTime());
-    case varBoolean: return Variant(AsBoolean());
-    case varString: return Variant(AsString());
-    case varBytes: return Variant(AsBytes());
-    default: CannotConvert(FType, type);
+    case varInteger:
+        return Variant(AsInteger());
+    case varInt64:
+        return Variant(AsInt64());
+    case varDouble:
+        return Variant(AsFloat());
+    case varDate:
+        return Variant(AsDateTime());
+    case varBoolean:
+        return Variant(AsBoolean());
+    case varString:
+        return Variant(AsString());
+    case varBytes:
+        return Variant(AsBytes());
+    default:
+        CannotConvert(FType, type);
     }
 }
 
@@ -290,15 +381,21 @@ bool operator==(const Variant& a, const Variant& b)
         return false;
     switch (a.FType) {
     case varEmpty:
-    case varNull: return true;
-    case varBoolean: return a.FInt == b.FInt;
+    case varNull:
+        return true;
+    case varBoolean:
+        return a.FInt == b.FInt;
     case varDouble:
-    case varDate: return a.FFloat == b.FFloat;
-    case varString: return a.FString == b.FString;
-    case varBytes: return a.FBytes == b.FBytes;
+    case varDate:
+        return a.FFloat == b.FFloat;
+    case varString:
+        return a.FString == b.FString;
+    case varBytes:
+        return a.FBytes == b.FBytes;
     case varArray:
         return a.FArray == b.FArray || (a.FArray->Low == b.FArray->Low && a.FArray->Items == b.FArray->Items);
-    default: return false;
+    default:
+        return false;
     }
 }
 

@@ -21,28 +21,42 @@ __attribute__((constructor)) void CreateApplicationObjects()
 TMsgDlgButtons ButtonsOf(int flags)
 {
     switch (flags & 0xF) {
-    case MB_OKCANCEL: return mbOKCancel;
-    case MB_ABORTRETRYIGNORE: return mbAbortRetryIgnore;
-    case MB_YESNOCANCEL: return mbYesNoCancel;
-    case MB_YESNO: return mbYesNo;
-    case MB_RETRYCANCEL: return TMsgDlgButtons{mbRetry, mbCancel};
-    default: return TMsgDlgButtons{mbOK};
+    case MB_OKCANCEL:
+        return mbOKCancel;
+    case MB_ABORTRETRYIGNORE:
+        return mbAbortRetryIgnore;
+    case MB_YESNOCANCEL:
+        return mbYesNoCancel;
+    case MB_YESNO:
+        return mbYesNo;
+    case MB_RETRYCANCEL:
+        return TMsgDlgButtons {mbRetry, mbCancel};
+    default:
+        return TMsgDlgButtons {mbOK};
     }
 }
 
 TMsgDlgType TypeOf(int flags)
 {
     switch (flags & 0xF0) {
-    case MB_ICONERROR: return mtError;
-    case MB_ICONQUESTION: return mtConfirmation;
-    case MB_ICONWARNING: return mtWarning;
-    case MB_ICONINFORMATION: return mtInformation;
-    default: return mtCustom;
+    case MB_ICONERROR:
+        return mtError;
+    case MB_ICONQUESTION:
+        return mtConfirmation;
+    case MB_ICONWARNING:
+        return mtWarning;
+    case MB_ICONINFORMATION:
+        return mtInformation;
+    default:
+        return mtCustom;
     }
 }
 }  // namespace
 
-TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
+TApplication::TApplication(TComponent* AOwner)
+    : TComponent(AOwner)
+{
+}
 
 TApplication::~TApplication()
 {
@@ -91,7 +105,7 @@ void TApplication::ShowException(const Exception& E)
     request.Text = E.Message();
     request.Caption = ApplicationTitle();
     request.Type = mtError;
-    request.Buttons = TMsgDlgButtons{mbOK};
+    request.Buttons = TMsgDlgButtons {mbOK};
     WidgetSet()->MessageBox(request);
 }
 
@@ -149,7 +163,10 @@ void TApplication::FormDestroyed(TCustomForm* form)
         FMainForm = nullptr;
 }
 
-TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner) {}
+TScreen::TScreen(TComponent* AOwner)
+    : TComponent(AOwner)
+{
+}
 
 TScreen::~TScreen() = default;
 

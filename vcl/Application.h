@@ -37,8 +37,7 @@ public:
     // The reference holds the new instance while its constructor and its OnCreate run; when
     // either raises, the half-made object is destroyed, the reference holds nothing and the error
     // goes on. Application owns the instance; the first form made this way becomes MainForm.
-    template <class T>
-    void CreateForm(T*& Reference);
+    template <class T> void CreateForm(T*& Reference);
 
     const String& Title() const { return FTitle; }
     void SetTitle(const String& title) { FTitle = title; }
@@ -53,7 +52,7 @@ public:
     // Shows a message box with MB_ flags and returns the ID of the chosen button.
     int MessageBox(const String& text, const String& caption, int flags = MB_OK);
 
-    void Initialize() {}
+    void Initialize() { }
     // Shows the main form and runs the back-end's loop until Terminate (one called before is forgotten).
     void Run();
     void ProcessMessages();
@@ -131,8 +130,7 @@ extern TScreen* Screen;
 // either raises, the half-made object is destroyed and the error goes on; *reference, when
 // given, holds the object while it is built and nothing after a failure. A plain new gives
 // run-time behaviour instead, and OnCreate waits for AfterConstruction (or the first Show).
-template <class T>
-T* ConstructLoaded(TComponent* owner, T** reference = nullptr)
+template <class T> T* ConstructLoaded(TComponent* owner, T** reference = nullptr)
 {
     static_assert(std::is_base_of_v<TComponent, T>, "only components load a layout");
     static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "over-aligned form class");
@@ -161,8 +159,7 @@ T* ConstructLoaded(TComponent* owner, T** reference = nullptr)
     return instance;
 }
 
-template <class T>
-void TApplication::CreateForm(T*& Reference)
+template <class T> void TApplication::CreateForm(T*& Reference)
 {
     Created(ConstructLoaded<T>(this, &Reference));
 }

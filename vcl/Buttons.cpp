@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
-TBitBtn::TBitBtn(TComponent* AOwner) : TButton(AOwner), FGlyph(std::make_unique<TPicture>())
+TBitBtn::TBitBtn(TComponent* AOwner)
+    : TButton(AOwner)
+    , FGlyph(std::make_unique<TPicture>())
 {
     FGlyph->OnChange = [this] { Changed(TWidgetChange::Picture); };
 }
@@ -25,10 +27,17 @@ void TBitBtn::SetKind(TBitBtnKind kind)
         bool Cancel;
     };
     static const TKindLook kLooks[] = {
-        {nullptr, mrNone, false, false},   {"OK", mrOk, true, false},         {"Cancel", mrCancel, false, true},
-        {"&Help", mrNone, false, false},   {"&Yes", mrYes, true, false},      {"&No", mrNo, false, true},
-        {"&Close", mrNone, false, false},  {"Abort", mrAbort, false, true},   {"&Retry", mrRetry, false, false},
-        {"&Ignore", mrIgnore, false, false}, {"&All", mrAll, false, false},
+        {nullptr, mrNone, false, false},
+        {"OK", mrOk, true, false},
+        {"Cancel", mrCancel, false, true},
+        {"&Help", mrNone, false, false},
+        {"&Yes", mrYes, true, false},
+        {"&No", mrNo, false, true},
+        {"&Close", mrNone, false, false},
+        {"Abort", mrAbort, false, true},
+        {"&Retry", mrRetry, false, false},
+        {"&Ignore", mrIgnore, false, false},
+        {"&All", mrAll, false, false},
     };
     const TKindLook& look = kLooks[kind];
     if (!look.Caption)
@@ -69,7 +78,9 @@ void TBitBtn::Click()
     TButton::Click();
 }
 
-TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner), FGlyph(std::make_unique<TPicture>())
+TSpeedButton::TSpeedButton(TComponent* AOwner)
+    : TGraphicControl(AOwner)
+    , FGlyph(std::make_unique<TPicture>())
 {
     SetBounds(0, 0, 23, 22);
     SetColor(clBtnFace);

@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-TTabSheet::TTabSheet(TComponent* AOwner) : TWinControl(AOwner)
+TTabSheet::TTabSheet(TComponent* AOwner)
+    : TWinControl(AOwner)
 {
     SetVisible(false);
     SetColor(clBtnFace);
@@ -79,7 +80,8 @@ int TTabSheet::TabIndex() const
     return -1;
 }
 
-TPageControl::TPageControl(TComponent* AOwner) : TWinControl(AOwner)
+TPageControl::TPageControl(TComponent* AOwner)
+    : TWinControl(AOwner)
 {
     SetTabStop(true);
     SetBounds(0, 0, 289, 193);
@@ -223,12 +225,20 @@ TRect TPageControl::AlignRect() const
 {
     constexpr int kTabs = 24;
     constexpr int kFrame = 4;
-    TRect r{kFrame, kFrame, Width() - kFrame, Height() - kFrame};
+    TRect r {kFrame, kFrame, Width() - kFrame, Height() - kFrame};
     switch (FTabPosition) {
-    case tpTop: r.Top = kTabs; break;
-    case tpBottom: r.Bottom = Height() - kTabs; break;
-    case tpLeft: r.Left = kTabs; break;
-    case tpRight: r.Right = Width() - kTabs; break;
+    case tpTop:
+        r.Top = kTabs;
+        break;
+    case tpBottom:
+        r.Bottom = Height() - kTabs;
+        break;
+    case tpLeft:
+        r.Left = kTabs;
+        break;
+    case tpRight:
+        r.Right = Width() - kTabs;
+        break;
     }
     r.Right = std::max(r.Left, r.Right);
     r.Bottom = std::max(r.Top, r.Bottom);
@@ -272,7 +282,9 @@ void TPageControl::UserChangePage(int pageIndex)
     UserChangePage(pageIndex >= 0 && pageIndex < PageCount() ? FPages[size_t(pageIndex)] : nullptr);
 }
 
-TMonthCalendar::TMonthCalendar(TComponent* AOwner) : TWinControl(AOwner), FDate(DateOf(::Date()))
+TMonthCalendar::TMonthCalendar(TComponent* AOwner)
+    : TWinControl(AOwner)
+    , FDate(DateOf(::Date()))
 {
     SetTabStop(true);
     SetBounds(0, 0, 225, 160);

@@ -9,7 +9,12 @@
 
 namespace {
 struct TFlagScope {
-    explicit TFlagScope(bool& flag) : Flag(flag), Saved(flag) { Flag = true; }
+    explicit TFlagScope(bool& flag)
+        : Flag(flag)
+        , Saved(flag)
+    {
+        Flag = true;
+    }
     ~TFlagScope() { Flag = Saved; }
     bool& Flag;
     bool Saved;
@@ -158,7 +163,7 @@ void TControl::RecordAnchors()
 
 void TControl::ParentResized()
 {
-    if (FAlign != alNone || Loading() || !FAnchorOrigin.Valid || !FParent || FAnchors == TAnchors{akLeft, akTop})
+    if (FAlign != alNone || Loading() || !FAnchorOrigin.Valid || !FParent || FAnchors == TAnchors {akLeft, akTop})
         return;
     const TAnchorOrigin& o = FAnchorOrigin;
     const int dw = FParent->ClientWidth() - o.ParentWidth;

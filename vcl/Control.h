@@ -167,7 +167,7 @@ protected:
     // How a text is stored (an upper-case edit turns it to capitals).
     virtual String AdjustText(const String& text) const { return text; }
     // After the text has changed.
-    virtual void TextChanged() {}
+    virtual void TextChanged() { }
     virtual void VisibleChanged();
     virtual void EnabledChanged();
     virtual void Resized();
@@ -203,7 +203,7 @@ private:
     int FWidth = 0;
     int FHeight = 0;
     TAlign FAlign = alNone;
-    TAnchors FAnchors{akLeft, akTop};
+    TAnchors FAnchors {akLeft, akTop};
     struct TAnchorOrigin {
         bool Valid = false;
         int ParentWidth = 0;
@@ -223,7 +223,7 @@ private:
     bool FShowHint = false;
     bool FParentShowHint = true;
     TCursor FCursor = crDefault;
-    TComponentReference<TPopupMenu> FPopupMenu{this};
+    TComponentReference<TPopupMenu> FPopupMenu {this};
     THandle FHandle = 0;
     bool FPlacing = false;
 };
@@ -231,7 +231,10 @@ private:
 // A control without a window of its own in the class library (labels, speed buttons, images).
 class TGraphicControl : public TControl {
 public:
-    explicit TGraphicControl(TComponent* AOwner) : TControl(AOwner) {}
+    explicit TGraphicControl(TComponent* AOwner)
+        : TControl(AOwner)
+    {
+    }
 };
 
 // The form a control is on: the top of its parent chain when that is a form (itself for a form).
@@ -244,8 +247,7 @@ String StripHotKey(const String& caption);
 
 // Runs a user's action: an exception that escapes goes to Application->HandleException.
 void HandleUserException(TObject* sender);
-template <class F>
-void RunUserAction(TObject* sender, F&& action)
+template <class F> void RunUserAction(TObject* sender, F&& action)
 {
     try {
         action();

@@ -2,7 +2,8 @@
 
 #include "vcl/Application.h"
 
-TDataModule::TDataModule(TComponent* AOwner) : TComponent(AOwner)
+TDataModule::TDataModule(TComponent* AOwner)
+    : TComponent(AOwner)
 {
     if (Screen)
         Screen->AddDataModule(this);

@@ -19,11 +19,16 @@ String ApplicationTitle()
 String MessageCaption(TMsgDlgType type)
 {
     switch (type) {
-    case mtWarning: return QStringLiteral("Advertencia");
-    case mtError: return QStringLiteral("Error");
-    case mtInformation: return QStringLiteral("Información");
-    case mtConfirmation: return QStringLiteral("Confirmación");
-    case mtCustom: break;
+    case mtWarning:
+        return QStringLiteral("Advertencia");
+    case mtError:
+        return QStringLiteral("Error");
+    case mtInformation:
+        return QStringLiteral("Información");
+    case mtConfirmation:
+        return QStringLiteral("Confirmación");
+    case mtCustom:
+        break;
     }
     return ApplicationTitle();
 }
@@ -38,7 +43,7 @@ String DefaultDialogDir()
 
 void ShowMessage(const String& text)
 {
-    MessageDlg(text, mtCustom, TMsgDlgButtons{mbOK}, 0);
+    MessageDlg(text, mtCustom, TMsgDlgButtons {mbOK}, 0);
 }
 
 TModalResult MessageDlg(const String& text, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext)
@@ -47,7 +52,7 @@ TModalResult MessageDlg(const String& text, TMsgDlgType type, TMsgDlgButtons but
     request.Text = text;
     request.Caption = MessageCaption(type);
     request.Type = type;
-    request.Buttons = buttons.Empty() ? TMsgDlgButtons{mbOK} : buttons;
+    request.Buttons = buttons.Empty() ? TMsgDlgButtons {mbOK} : buttons;
     request.HelpContext = helpContext;
     return WidgetSet()->MessageBox(request);
 }

@@ -17,13 +17,19 @@ TModalResult MessageDlg(const String& text, TMsgDlgType type, TMsgDlgButtons but
 
 class TCommonDialog : public TComponent {
 public:
-    explicit TCommonDialog(TComponent* AOwner) : TComponent(AOwner) {}
+    explicit TCommonDialog(TComponent* AOwner)
+        : TComponent(AOwner)
+    {
+    }
     virtual bool Execute() = 0;
 };
 
 class TOpenDialog : public TCommonDialog {
 public:
-    explicit TOpenDialog(TComponent* AOwner) : TCommonDialog(AOwner) {}
+    explicit TOpenDialog(TComponent* AOwner)
+        : TCommonDialog(AOwner)
+    {
+    }
 
     const String& FileName() const { return FFileName; }
     void SetFileName(const String& name) { FFileName = name; }
@@ -61,7 +67,10 @@ private:
 
 class TSaveDialog : public TOpenDialog {
 public:
-    explicit TSaveDialog(TComponent* AOwner) : TOpenDialog(AOwner) {}
+    explicit TSaveDialog(TComponent* AOwner)
+        : TOpenDialog(AOwner)
+    {
+    }
 
 protected:
     bool IsSave() const override { return true; }
@@ -69,6 +78,9 @@ protected:
 
 class TPrinterSetupDialog : public TCommonDialog {
 public:
-    explicit TPrinterSetupDialog(TComponent* AOwner) : TCommonDialog(AOwner) {}
+    explicit TPrinterSetupDialog(TComponent* AOwner)
+        : TCommonDialog(AOwner)
+    {
+    }
     bool Execute() override;
 };

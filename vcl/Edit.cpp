@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner)
+TCustomEdit::TCustomEdit(TComponent* AOwner)
+    : TWinControl(AOwner)
 {
     SetTabStop(true);
     SetBounds(0, 0, 121, 21);
@@ -40,9 +41,12 @@ void TCustomEdit::SetPasswordChar(char16_t c)
 String TCustomEdit::AdjustText(const String& text) const
 {
     switch (FCharCase) {
-    case ecUpperCase: return text.toUpper();
-    case ecLowerCase: return text.toLower();
-    case ecNormal: break;
+    case ecUpperCase:
+        return text.toUpper();
+    case ecLowerCase:
+        return text.toLower();
+    case ecNormal:
+        break;
     }
     return text;
 }
@@ -71,8 +75,8 @@ void TCustomEdit::SetSelText(const String& text)
 {
     const String current = Text();
     const String replaced = AdjustText(text);
-    SetTextTyped(current.left(FSelStart) + replaced + current.mid(FSelStart + FSelLength),
-                 FSelStart + int(replaced.size()));
+    SetTextTyped(
+        current.left(FSelStart) + replaced + current.mid(FSelStart + FSelLength), FSelStart + int(replaced.size()));
 }
 
 void TCustomEdit::SetTextTyped(const String& text, int caret)
@@ -81,7 +85,7 @@ void TCustomEdit::SetTextTyped(const String& text, int caret)
     struct TReset {
         bool& Flag;
         ~TReset() { Flag = false; }
-    } reset{FTyping};
+    } reset {FTyping};
     FSelStart = caret;
     FSelLength = 0;
     if (AdjustText(text) == Text()) {
@@ -140,7 +144,8 @@ void TCustomEdit::KeyPressAction(char16_t key)
             return;
         if (FSelLength == 0 && FSelStart > 0) {
             // A line break typed as CR LF goes as one.
-            const int back = (MultiLine() && FSelStart >= 2 && Text().mid(FSelStart - 2, 2) == QStringLiteral("\r\n")) ? 2 : 1;
+            const int back
+                = (MultiLine() && FSelStart >= 2 && Text().mid(FSelStart - 2, 2) == QStringLiteral("\r\n")) ? 2 : 1;
             FSelStart -= back;
             FSelLength = back;
         }
@@ -167,11 +172,20 @@ void TCustomEdit::KeyDownAction(uint16_t key, TShiftState shift)
         if (FSelLength > 0)
             SetSelText(String());
         return;
-    case VK_LEFT: SetSelStart(FSelLength > 0 ? FSelStart : FSelStart - 1); return;
-    case VK_RIGHT: SetSelStart(FSelLength > 0 ? FSelStart + FSelLength : FSelStart + 1); return;
-    case VK_HOME: SetSelStart(0); return;
-    case VK_END: SetSelStart(length); return;
-    default: TWinControl::KeyDownAction(key, shift);
+    case VK_LEFT:
+        SetSelStart(FSelLength > 0 ? FSelStart : FSelStart - 1);
+        return;
+    case VK_RIGHT:
+        SetSelStart(FSelLength > 0 ? FSelStart + FSelLength : FSelStart + 1);
+        return;
+    case VK_HOME:
+        SetSelStart(0);
+        return;
+    case VK_END:
+        SetSelStart(length);
+        return;
+    default:
+        TWinControl::KeyDownAction(key, shift);
     }
 }
 
@@ -210,7 +224,9 @@ String MemoLineBreaks(const String& text)
     return result;
 }
 
-TMemo::TMemo(TComponent* AOwner) : TCustomEdit(AOwner), FLines(std::make_unique<TNotifyStrings>())
+TMemo::TMemo(TComponent* AOwner)
+    : TCustomEdit(AOwner)
+    , FLines(std::make_unique<TNotifyStrings>())
 {
     SetAutoSelect(false);
     SetBounds(0, 0, 185, 89);
@@ -226,7 +242,7 @@ void TMemo::LinesChanged()
     struct TReset {
         bool& Flag;
         ~TReset() { Flag = false; }
-    } reset{FFromLines};
+    } reset {FFromLines};
     SetText(text);
 }
 

@@ -74,7 +74,10 @@ String MemoLineBreaks(const String& text);
 
 class TEdit : public TCustomEdit {
 public:
-    explicit TEdit(TComponent* AOwner) : TCustomEdit(AOwner) {}
+    explicit TEdit(TComponent* AOwner)
+        : TCustomEdit(AOwner)
+    {
+    }
 };
 
 // Lines() and Text() show the same text: lines joined by CR LF, without a final line break.

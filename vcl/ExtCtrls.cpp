@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-TCustomPanel::TCustomPanel(TComponent* AOwner) : TCustomControl(AOwner)
+TCustomPanel::TCustomPanel(TComponent* AOwner)
+    : TCustomControl(AOwner)
 {
     SetBounds(0, 0, 185, 41);
     SetColor(clBtnFace);
@@ -60,7 +61,9 @@ TRect TCustomPanel::AlignRect() const
     return {inset, inset, std::max(inset, Width() - inset), std::max(inset, Height() - inset)};
 }
 
-TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner), FPicture(std::make_unique<TPicture>())
+TImage::TImage(TComponent* AOwner)
+    : TGraphicControl(AOwner)
+    , FPicture(std::make_unique<TPicture>())
 {
     SetBounds(0, 0, 105, 105);
     FPicture->OnChange = [this] { PictureChanged(); };

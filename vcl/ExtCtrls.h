@@ -36,7 +36,10 @@ private:
 
 class TPanel : public TCustomPanel {
 public:
-    explicit TPanel(TComponent* AOwner) : TCustomPanel(AOwner) {}
+    explicit TPanel(TComponent* AOwner)
+        : TCustomPanel(AOwner)
+    {
+    }
 };
 
 class TImage : public TGraphicControl {

@@ -15,7 +15,10 @@ struct TPendingFixup {
 // Drops the fixups of an owner that goes.
 class TFixupList : public TComponent {
 public:
-    TFixupList() : TComponent(nullptr) {}
+    TFixupList()
+        : TComponent(nullptr)
+    {
+    }
     std::vector<TPendingFixup> Pending;
 
 protected:

@@ -18,12 +18,16 @@ struct TFrame {
 TFrame FrameOf(TFormBorderStyle style)
 {
     switch (style) {
-    case bsNone: return {0, 0};
+    case bsNone:
+        return {0, 0};
     case bsToolWindow:
-    case bsSizeToolWin: return {3, 18};
-    case bsSizeable: return {4, 23};
+    case bsSizeToolWin:
+        return {3, 18};
+    case bsSizeable:
+        return {4, 23};
     case bsSingle:
-    case bsDialog: break;
+    case bsDialog:
+        break;
     }
     return {3, 23};
 }
@@ -35,7 +39,8 @@ void TScrollingWinControl::SetAutoScroll(bool value)
     Changed(TWidgetChange::Style);
 }
 
-TScrollBox::TScrollBox(TComponent* AOwner) : TScrollingWinControl(AOwner)
+TScrollBox::TScrollBox(TComponent* AOwner)
+    : TScrollingWinControl(AOwner)
 {
     SetBounds(0, 0, 185, 41);
     SetColor(clBtnFace);
@@ -58,7 +63,9 @@ int TScrollBox::ClientHeight() const
     return std::max(0, Height() - (FBorderStyle == bsNone ? 0 : 4));
 }
 
-TCustomForm::TCustomForm(TComponent* AOwner) : TScrollingWinControl(AOwner), FIcon(std::make_unique<TIcon>())
+TCustomForm::TCustomForm(TComponent* AOwner)
+    : TScrollingWinControl(AOwner)
+    , FIcon(std::make_unique<TIcon>())
 {
     FVisible = false;
     SetColor(clBtnFace);
@@ -257,15 +264,22 @@ void TCustomForm::PlaceOnScreen()
 {
     const TCustomForm* around = nullptr;
     switch (FPosition) {
-    case poMainFormCenter: around = Application ? Application->MainForm() : nullptr; break;
-    case poOwnerFormCenter: around = dynamic_cast<const TCustomForm*>(Owner()); break;
+    case poMainFormCenter:
+        around = Application ? Application->MainForm() : nullptr;
+        break;
+    case poOwnerFormCenter:
+        around = dynamic_cast<const TCustomForm*>(Owner());
+        break;
     case poScreenCenter:
-    case poDesktopCenter: break;
-    default: return;
+    case poDesktopCenter:
+        break;
+    default:
+        return;
     }
     if (around == this || (around && !around->Visible()))
         around = nullptr;
-    const TRect area = around ? around->BoundsRect() : TRect{0, 0, Screen ? Screen->Width() : 1024, Screen ? Screen->Height() : 768};
+    const TRect area = around ? around->BoundsRect()
+                              : TRect {0, 0, Screen ? Screen->Width() : 1024, Screen ? Screen->Height() : 768};
     SetBounds(area.Left + (area.Width() - Width()) / 2, area.Top + (area.Height() - Height()) / 2, Width(), Height());
 }
 
@@ -347,7 +361,7 @@ TModalResult TCustomForm::ShowModal()
         }
     };
     {
-        TModalEnd end{this};
+        TModalEnd end {this};
         Show();
         for (;;) {
             WidgetSet()->RunModal(this);
@@ -448,7 +462,7 @@ void TCustomForm::SetFocus()
 
 TButton* TCustomForm::FindButton(bool defaultButton) const
 {
-    std::vector<const TWinControl*> pending{this};
+    std::vector<const TWinControl*> pending {this};
     while (!pending.empty()) {
         const TWinControl* w = pending.back();
         pending.pop_back();
@@ -490,8 +504,8 @@ TControl* TCustomForm::FindAccelerated(const TWinControl* within, char16_t key) 
         TControl* c = within->Controls(i);
         if (!c->Visible() || !c->Enabled())
             continue;
-        const bool takesAccel = dynamic_cast<TButtonControl*>(c) || dynamic_cast<TSpeedButton*>(c) ||
-                                (dynamic_cast<TCustomLabel*>(c) && static_cast<TCustomLabel*>(c)->ShowAccelChar());
+        const bool takesAccel = dynamic_cast<TButtonControl*>(c) || dynamic_cast<TSpeedButton*>(c)
+            || (dynamic_cast<TCustomLabel*>(c) && static_cast<TCustomLabel*>(c)->ShowAccelChar());
         if (takesAccel && IsAccel(key, c->Caption()))
             return c;
         if (auto* inner = dynamic_cast<const TWinControl*>(c))

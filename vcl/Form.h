@@ -27,7 +27,10 @@ using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
 class TScrollingWinControl : public TWinControl {
 public:
-    explicit TScrollingWinControl(TComponent* AOwner) : TWinControl(AOwner) {}
+    explicit TScrollingWinControl(TComponent* AOwner)
+        : TWinControl(AOwner)
+    {
+    }
     bool AutoScroll() const { return FAutoScroll; }
     void SetAutoScroll(bool value);
 
@@ -152,13 +155,13 @@ private:
     TControl* FindAccelerated(const TWinControl* within, char16_t key) const;
 
     TFormBorderStyle FBorderStyle = bsSizeable;
-    TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
+    TBorderIcons FBorderIcons {biSystemMenu, biMinimize, biMaximize};
     TPosition FPosition = poDesigned;
     TWindowState FWindowState = wsNormal;
     TFormStyle FFormStyle = fsNormal;
     bool FKeyPreview = false;
     std::unique_ptr<TIcon> FIcon;
-    TComponentReference<TMainMenu> FMenu{this, [this] { Changed(TWidgetChange::Menu); }};
+    TComponentReference<TMainMenu> FMenu {this, [this] { Changed(TWidgetChange::Menu); }};
     TModalResult FModalResult = mrNone;
     bool FModal = false;
     bool FCreated = false;
@@ -168,5 +171,8 @@ private:
 
 class TForm : public TCustomForm {
 public:
-    explicit TForm(TComponent* AOwner) : TCustomForm(AOwner) {}
+    explicit TForm(TComponent* AOwner)
+        : TCustomForm(AOwner)
+    {
+    }
 };

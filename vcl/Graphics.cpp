@@ -9,38 +9,38 @@
 
 namespace {
 // A light desktop theme; the back-ends paint with these so that every screen looks the same.
-constexpr std::array<TColor, 25> kSystemPalette{
+constexpr std::array<TColor, 25> kSystemPalette {
     RGBToColor(200, 200, 200),  // scroll bar
-    RGBToColor(58, 110, 165),   // background
+    RGBToColor(58, 110, 165),  // background
     RGBToColor(153, 180, 209),  // active caption
     RGBToColor(191, 205, 219),  // inactive caption
     RGBToColor(240, 240, 240),  // menu
     RGBToColor(255, 255, 255),  // window
     RGBToColor(100, 100, 100),  // window frame
-    RGBToColor(0, 0, 0),        // menu text
-    RGBToColor(0, 0, 0),        // window text
-    RGBToColor(0, 0, 0),        // caption text
+    RGBToColor(0, 0, 0),  // menu text
+    RGBToColor(0, 0, 0),  // window text
+    RGBToColor(0, 0, 0),  // caption text
     RGBToColor(180, 180, 180),  // active border
     RGBToColor(244, 247, 252),  // inactive border
     RGBToColor(171, 171, 171),  // application work space
-    RGBToColor(0, 120, 215),    // highlight
+    RGBToColor(0, 120, 215),  // highlight
     RGBToColor(255, 255, 255),  // highlight text
     RGBToColor(240, 240, 240),  // button face
     RGBToColor(160, 160, 160),  // button shadow
     RGBToColor(109, 109, 109),  // grey text
-    RGBToColor(0, 0, 0),        // button text
-    RGBToColor(0, 0, 0),        // inactive caption text
+    RGBToColor(0, 0, 0),  // button text
+    RGBToColor(0, 0, 0),  // inactive caption text
     RGBToColor(255, 255, 255),  // button highlight
     RGBToColor(105, 105, 105),  // 3D dark shadow
     RGBToColor(227, 227, 227),  // 3D light
-    RGBToColor(0, 0, 0),        // info text
+    RGBToColor(0, 0, 0),  // info text
     RGBToColor(255, 255, 225),  // info background
 };
 
 uint32_t BigEndian32(const QByteArray& b, int at)
 {
-    return (uint32_t(uint8_t(b[at])) << 24) | (uint32_t(uint8_t(b[at + 1])) << 16) |
-           (uint32_t(uint8_t(b[at + 2])) << 8) | uint32_t(uint8_t(b[at + 3]));
+    return (uint32_t(uint8_t(b[at])) << 24) | (uint32_t(uint8_t(b[at + 1])) << 16) | (uint32_t(uint8_t(b[at + 2])) << 8)
+        | uint32_t(uint8_t(b[at + 3]));
 }
 
 bool IsPng(const QByteArray& b)
@@ -58,7 +58,10 @@ TColor ColorToRGB(TColor color)
     return index < int(kSystemPalette.size()) ? kSystemPalette[size_t(index)] : clBlack;
 }
 
-TFont::TFont() : FName(QStringLiteral("MS Sans Serif")) {}
+TFont::TFont()
+    : FName(QStringLiteral("MS Sans Serif"))
+{
+}
 
 void TFont::SetName(const String& name)
 {

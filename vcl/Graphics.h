@@ -72,9 +72,18 @@ constexpr bool IsSystemColor(TColor c)
 // The RGB value (0x00BBGGRR) of any colour; system colours map to a fixed light palette.
 // clNone and clDefault stay as they are.
 TColor ColorToRGB(TColor color);
-inline int GetRValue(TColor c) { return c & 0xFF; }
-inline int GetGValue(TColor c) { return (c >> 8) & 0xFF; }
-inline int GetBValue(TColor c) { return (c >> 16) & 0xFF; }
+inline int GetRValue(TColor c)
+{
+    return c & 0xFF;
+}
+inline int GetGValue(TColor c)
+{
+    return (c >> 8) & 0xFF;
+}
+inline int GetBValue(TColor c)
+{
+    return (c >> 16) & 0xFF;
+}
 
 enum TFontStyle : uint8_t { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 using TFontStyles = TSet<TFontStyle>;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-TCustomGrid::TCustomGrid(TComponent* AOwner) : TCustomControl(AOwner), FTitleFont(std::make_unique<TFont>())
+TCustomGrid::TCustomGrid(TComponent* AOwner)
+    : TCustomControl(AOwner)
+    , FTitleFont(std::make_unique<TFont>())
 {
     SetTabStop(true);
     SetBounds(0, 0, 320, 120);
@@ -135,10 +137,18 @@ void TCustomGrid::KeyDownAction(uint16_t key, TShiftState shift)
 {
     const int page = std::max(1, VisibleRowCount());
     switch (key) {
-    case VK_UP: SetRow(Row() - 1); return;
-    case VK_DOWN: SetRow(Row() + 1); return;
-    case VK_PRIOR: SetRow(Row() - page); return;
-    case VK_NEXT: SetRow(Row() + page); return;
+    case VK_UP:
+        SetRow(Row() - 1);
+        return;
+    case VK_DOWN:
+        SetRow(Row() + 1);
+        return;
+    case VK_PRIOR:
+        SetRow(Row() - page);
+        return;
+    case VK_NEXT:
+        SetRow(Row() + page);
+        return;
     case VK_HOME:
         if (shift.Contains(ssCtrl))
             SetRow(0);
@@ -151,9 +161,14 @@ void TCustomGrid::KeyDownAction(uint16_t key, TShiftState shift)
         else
             SetCol(ColCount() - 1);
         return;
-    case VK_LEFT: SetCol(Col() - 1); return;
-    case VK_RIGHT: SetCol(Col() + 1); return;
-    default: TCustomControl::KeyDownAction(key, shift);
+    case VK_LEFT:
+        SetCol(Col() - 1);
+        return;
+    case VK_RIGHT:
+        SetCol(Col() + 1);
+        return;
+    default:
+        TCustomControl::KeyDownAction(key, shift);
     }
 }
 

@@ -81,7 +81,7 @@ protected:
     // The rows or cells changed: the back-end reads them again.
     void RowsChanged();
     // The view shows rows first..last now.
-    virtual void ViewChanged(int firstRow, int lastRow) {}
+    virtual void ViewChanged(int firstRow, int lastRow) { }
     void KeyDownAction(uint16_t key, TShiftState shift) override;
     void Resized() override;
     // Keeps the current row in view.
@@ -95,7 +95,7 @@ private:
     int FDefaultRowHeight = 18;
     int FDefaultColWidth = 64;
     bool FShowTitles = true;
-    TGridOptions FOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine};
+    TGridOptions FOptions {goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine};
     std::unique_ptr<TFont> FTitleFont;
     TColor FFixedColor = clBtnFace;
     bool FDefaultDrawing = true;
@@ -104,7 +104,10 @@ private:
 // A grid that holds its own texts.
 class TStringGrid : public TCustomGrid {
 public:
-    explicit TStringGrid(TComponent* AOwner) : TCustomGrid(AOwner) {}
+    explicit TStringGrid(TComponent* AOwner)
+        : TCustomGrid(AOwner)
+    {
+    }
 
     int RowCount() const override { return FRowCount; }
     void SetRowCount(int count);

@@ -68,7 +68,7 @@ public:
 
     THandle CreateHandle(TControl* control) override;
     void DestroyHandle(TControl* control, THandle handle) override;
-    void Changed(TControl* control, TWidgetChange what) override {}
+    void Changed(TControl* control, TWidgetChange what) override { }
     void ShowForm(TCustomForm* form) override { ++FShown; }
     void HideForm(TCustomForm* form) override;
     void RunModal(TCustomForm* form) override;
@@ -76,9 +76,9 @@ public:
     bool ExecuteFileDialog(TFileDialogRequest& request) override;
     bool ExecutePrinterSetup(TPrinterSettings& printer) override;
     void Beep() override { ++FBeeps; }
-    void ProcessMessages() override {}
-    void RunLoop() override {}
-    void QuitLoop() override {}
+    void ProcessMessages() override { }
+    void RunLoop() override { }
+    void QuitLoop() override { }
 
 private:
     std::vector<TMessageRecord> FMessages;

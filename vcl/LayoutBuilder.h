@@ -15,8 +15,8 @@ T* NewControl(TComponent* owner, TWinControl* parent, const char* name, int left
 }
 
 // A label that sizes itself to its caption.
-inline TLabel* NewLabel(TComponent* owner, TWinControl* parent, const char* name, const char* caption, int left,
-                        int top)
+inline TLabel* NewLabel(
+    TComponent* owner, TWinControl* parent, const char* name, const char* caption, int left, int top)
 {
     auto* l = NewControl<TLabel>(owner, parent, name, left, top, 0, 13);
     l->SetAutoSize(true);

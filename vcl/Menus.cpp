@@ -5,7 +5,10 @@
 
 #include <algorithm>
 
-TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) {}
+TMenuItem::TMenuItem(TComponent* AOwner)
+    : TComponent(AOwner)
+{
+}
 
 TMenuItem::~TMenuItem()
 {
@@ -172,7 +175,9 @@ TMenuItem* TMenuItem::FindShortCut(TShortCut shortCut)
     return nullptr;
 }
 
-TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner), FItems(new TMenuItem(nullptr))
+TMenu::TMenu(TComponent* AOwner)
+    : TComponent(AOwner)
+    , FItems(new TMenuItem(nullptr))
 {
     FItems->FMenu = this;
 }

@@ -88,12 +88,18 @@ private:
 
 class TMainMenu : public TMenu {
 public:
-    explicit TMainMenu(TComponent* AOwner) : TMenu(AOwner) {}
+    explicit TMainMenu(TComponent* AOwner)
+        : TMenu(AOwner)
+    {
+    }
 };
 
 class TPopupMenu : public TMenu {
 public:
-    explicit TPopupMenu(TComponent* AOwner) : TMenu(AOwner) {}
+    explicit TPopupMenu(TComponent* AOwner)
+        : TMenu(AOwner)
+    {
+    }
 
     // The control whose menu was shown last.
     TComponent* PopupComponent() const { return FPopupComponent; }

@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <initializer_list>
 
-template <class E>
-class TSet {
+template <class E> class TSet {
 public:
     constexpr TSet() = default;
-    constexpr TSet(E value) : FBits(Bit(value)) {}
+    constexpr TSet(E value)
+        : FBits(Bit(value))
+    {
+    }
     constexpr TSet(std::initializer_list<E> values)
     {
         for (E v : values)

@@ -41,7 +41,7 @@ inline void Backspace(TWinControl* control)
 
 inline void Tab(TWinControl* control, bool backwards = false)
 {
-    control->UserKeyDown(VK_TAB, backwards ? TShiftState{ssShift} : TShiftState{});
+    control->UserKeyDown(VK_TAB, backwards ? TShiftState {ssShift} : TShiftState {});
 }
 
 inline void Click(TControl* control)

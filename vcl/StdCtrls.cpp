@@ -2,7 +2,8 @@
 
 #include "vcl/Form.h"
 
-TCustomLabel::TCustomLabel(TComponent* AOwner) : TGraphicControl(AOwner)
+TCustomLabel::TCustomLabel(TComponent* AOwner)
+    : TGraphicControl(AOwner)
 {
     SetBounds(0, 0, 65, 17);
     SetColor(clBtnFace);
@@ -50,7 +51,8 @@ void TCustomLabel::SetFocusControl(TWinControl* control)
     FFocusControl = control;
 }
 
-TButtonControl::TButtonControl(TComponent* AOwner) : TWinControl(AOwner)
+TButtonControl::TButtonControl(TComponent* AOwner)
+    : TWinControl(AOwner)
 {
     SetTabStop(true);
 }
@@ -63,7 +65,8 @@ void TButtonControl::KeyPressAction(char16_t key)
         TWinControl::KeyPressAction(key);
 }
 
-TButton::TButton(TComponent* AOwner) : TButtonControl(AOwner)
+TButton::TButton(TComponent* AOwner)
+    : TButtonControl(AOwner)
 {
     SetBounds(0, 0, 75, 25);
     SetColor(clBtnFace);
@@ -82,7 +85,8 @@ void TButton::Click()
     TButtonControl::Click();
 }
 
-TCheckBox::TCheckBox(TComponent* AOwner) : TButtonControl(AOwner)
+TCheckBox::TCheckBox(TComponent* AOwner)
+    : TButtonControl(AOwner)
 {
     SetBounds(0, 0, 97, 17);
     SetColor(clBtnFace);
@@ -107,13 +111,20 @@ void TCheckBox::SetAlignment(TAlignment value)
 void TCheckBox::UserClickAction()
 {
     switch (FState) {
-    case cbUnchecked: SetState(FAllowGrayed ? cbGrayed : cbChecked); break;
-    case cbChecked: SetState(cbUnchecked); break;
-    case cbGrayed: SetState(cbChecked); break;
+    case cbUnchecked:
+        SetState(FAllowGrayed ? cbGrayed : cbChecked);
+        break;
+    case cbChecked:
+        SetState(cbUnchecked);
+        break;
+    case cbGrayed:
+        SetState(cbChecked);
+        break;
     }
 }
 
-TRadioButton::TRadioButton(TComponent* AOwner) : TButtonControl(AOwner)
+TRadioButton::TRadioButton(TComponent* AOwner)
+    : TButtonControl(AOwner)
 {
     SetBounds(0, 0, 113, 17);
     SetColor(clBtnFace);
@@ -135,7 +146,9 @@ void TRadioButton::SetChecked(bool value)
         Click();
 }
 
-TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TWinControl(AOwner), FItems(std::make_unique<TNotifyStrings>())
+TCustomComboBox::TCustomComboBox(TComponent* AOwner)
+    : TWinControl(AOwner)
+    , FItems(std::make_unique<TNotifyStrings>())
 {
     SetTabStop(true);
     SetBounds(0, 0, 145, 21);
@@ -161,7 +174,7 @@ void TCustomComboBox::SetItemIndex(int index)
     struct TReset {
         bool& Flag;
         ~TReset() { Flag = false; }
-    } reset{FSelecting};
+    } reset {FSelecting};
     FItemIndex = index;
     SetText(index >= 0 ? FItems->Strings(index) : String());
     Changed(TWidgetChange::ItemIndex);
@@ -267,7 +280,8 @@ void TCustomComboBox::KeyPressAction(char16_t key)
     Change();
 }
 
-TGroupBox::TGroupBox(TComponent* AOwner) : TCustomControl(AOwner)
+TGroupBox::TGroupBox(TComponent* AOwner)
+    : TCustomControl(AOwner)
 {
     SetBounds(0, 0, 185, 105);
     SetColor(clBtnFace);

@@ -36,12 +36,15 @@ private:
     bool FWordWrap = false;
     bool FTransparent = false;
     bool FShowAccelChar = true;
-    TComponentReference<TWinControl> FFocusControl{this};
+    TComponentReference<TWinControl> FFocusControl {this};
 };
 
 class TLabel : public TCustomLabel {
 public:
-    explicit TLabel(TComponent* AOwner) : TCustomLabel(AOwner) {}
+    explicit TLabel(TComponent* AOwner)
+        : TCustomLabel(AOwner)
+    {
+    }
 };
 
 // Buttons and check boxes: Space on a focused one acts as a click.
@@ -159,7 +162,10 @@ private:
 
 class TComboBox : public TCustomComboBox {
 public:
-    explicit TComboBox(TComponent* AOwner) : TCustomComboBox(AOwner) {}
+    explicit TComboBox(TComponent* AOwner)
+        : TCustomComboBox(AOwner)
+    {
+    }
 };
 
 class TGroupBox : public TCustomControl {

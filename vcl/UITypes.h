@@ -37,33 +37,45 @@ enum TMsgDlgBtn : uint8_t {
 using TMsgDlgButtons = TSet<TMsgDlgBtn>;
 constexpr TMsgDlgButtons operator|(TMsgDlgBtn a, TMsgDlgBtn b)
 {
-    return TMsgDlgButtons{a, b};
+    return TMsgDlgButtons {a, b};
 }
 constexpr TMsgDlgButtons operator|(TMsgDlgButtons a, TMsgDlgBtn b)
 {
     return a + TMsgDlgButtons(b);
 }
-inline constexpr TMsgDlgButtons mbYesNo{mbYes, mbNo};
-inline constexpr TMsgDlgButtons mbYesNoCancel{mbYes, mbNo, mbCancel};
-inline constexpr TMsgDlgButtons mbOKCancel{mbOK, mbCancel};
-inline constexpr TMsgDlgButtons mbAbortRetryIgnore{mbAbort, mbRetry, mbIgnore};
+inline constexpr TMsgDlgButtons mbYesNo {mbYes, mbNo};
+inline constexpr TMsgDlgButtons mbYesNoCancel {mbYes, mbNo, mbCancel};
+inline constexpr TMsgDlgButtons mbOKCancel {mbOK, mbCancel};
+inline constexpr TMsgDlgButtons mbAbortRetryIgnore {mbAbort, mbRetry, mbIgnore};
 
 // The modal result a message-box button gives (mbHelp gives none).
 constexpr TModalResult ModalResultOf(TMsgDlgBtn button)
 {
     switch (button) {
-    case mbYes: return mrYes;
-    case mbNo: return mrNo;
-    case mbOK: return mrOk;
-    case mbCancel: return mrCancel;
-    case mbAbort: return mrAbort;
-    case mbRetry: return mrRetry;
-    case mbIgnore: return mrIgnore;
-    case mbAll: return mrAll;
-    case mbNoToAll: return mrNoToAll;
-    case mbYesToAll: return mrYesToAll;
-    case mbHelp: return mrNone;
-    case mbClose: return mrClose;
+    case mbYes:
+        return mrYes;
+    case mbNo:
+        return mrNo;
+    case mbOK:
+        return mrOk;
+    case mbCancel:
+        return mrCancel;
+    case mbAbort:
+        return mrAbort;
+    case mbRetry:
+        return mrRetry;
+    case mbIgnore:
+        return mrIgnore;
+    case mbAll:
+        return mrAll;
+    case mbNoToAll:
+        return mrNoToAll;
+    case mbYesToAll:
+        return mrYesToAll;
+    case mbHelp:
+        return mrNone;
+    case mbClose:
+        return mrClose;
     }
     return mrNone;
 }
@@ -122,6 +134,6 @@ constexpr TShortCut scCtrl = 0x4000;
 constexpr TShortCut scAlt = 0x8000;
 constexpr TShortCut ShortCut(uint16_t key, TShiftState shift)
 {
-    return TShortCut(key | (shift.Contains(ssShift) ? scShift : 0) | (shift.Contains(ssCtrl) ? scCtrl : 0) |
-                     (shift.Contains(ssAlt) ? scAlt : 0));
+    return TShortCut(key | (shift.Contains(ssShift) ? scShift : 0) | (shift.Contains(ssCtrl) ? scCtrl : 0)
+        | (shift.Contains(ssAlt) ? scAlt : 0));
 }

@@ -31,15 +31,15 @@ enum class TWidgetChange : uint8_t {
     TabOrder,
     ZOrder,
     Checked,  // check state, speed-button down state
-    Items,    // list items, memo lines
+    Items,  // list items, memo lines
     ItemIndex,
     Selection,  // caret and selection of an edit
     ReadOnly,
-    Style,    // any other look setting: flat, bevel, border, alignment, word wrap, scroll bars, kind
+    Style,  // any other look setting: flat, bevel, border, alignment, word wrap, scroll bars, kind
     Picture,  // image, glyph, icon
     ActivePage,
     Focus,  // this control took the keyboard focus of its form
-    Rows,   // grid rows, cells, current row or top row
+    Rows,  // grid rows, cells, current row or top row
     Date,
     Menu,  // the form's main menu was set or replaced
     ModalResult,
@@ -50,7 +50,7 @@ struct TMessageBoxRequest {
     String Text;  // lines may be separated by a carriage return alone; show them as lines
     String Caption;
     TMsgDlgType Type = mtCustom;
-    TMsgDlgButtons Buttons{mbOK};
+    TMsgDlgButtons Buttons {mbOK};
     int HelpContext = 0;
 };
 
@@ -88,10 +88,10 @@ public:
     // (the settings are then as given).
     virtual bool ExecutePrinterSetup(TPrinterSettings& printer) = 0;
 
-    virtual void MenuChanged(TMenuItem* item) {}
-    virtual void Popup(TPopupMenu* menu, int x, int y) {}
-    virtual void CursorChanged(TCursor cursor) {}
-    virtual void Beep() {}
+    virtual void MenuChanged(TMenuItem* item) { }
+    virtual void Popup(TPopupMenu* menu, int x, int y) { }
+    virtual void CursorChanged(TCursor cursor) { }
+    virtual void Beep() { }
     // An icon of the desktop's icon theme by its freedesktop name ("document-print"), as PNG bytes:
     // count pictures of size x size pixels side by side, the second as the icon looks disabled and
     // any others as the first. Empty where the back-end has no such icon.

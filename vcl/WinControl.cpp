@@ -8,11 +8,15 @@ namespace {
 // Tells whether a component went while a handler ran.
 class TDestroyWatch : public TComponent {
 public:
-    explicit TDestroyWatch(TComponent* target) : TComponent(nullptr) { FTarget = target; }
+    explicit TDestroyWatch(TComponent* target)
+        : TComponent(nullptr)
+    {
+        FTarget = target;
+    }
     bool Gone() const { return FTarget == nullptr; }
 
 private:
-    TComponentReference<TComponent> FTarget{this};
+    TComponentReference<TComponent> FTarget {this};
 };
 
 void SortStable(std::vector<TControl*>& list, auto key)
@@ -21,7 +25,10 @@ void SortStable(std::vector<TControl*>& list, auto key)
 }
 }  // namespace
 
-TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
+TWinControl::TWinControl(TComponent* AOwner)
+    : TControl(AOwner)
+{
+}
 
 TWinControl::~TWinControl()
 {
@@ -74,8 +81,8 @@ void TWinControl::RemoveControl(TControl* control)
                 form->DefocusControl(w);
         }
     }
-    auto tab = std::find_if(FTabList.begin(), FTabList.end(),
-                            [control](TWinControl* w) { return static_cast<TControl*>(w) == control; });
+    auto tab = std::find_if(
+        FTabList.begin(), FTabList.end(), [control](TWinControl* w) { return static_cast<TControl*>(w) == control; });
     if (tab != FTabList.end())
         FTabList.erase(tab);
     auto it = std::find(FControls.begin(), FControls.end(), control);
@@ -142,8 +149,8 @@ void TWinControl::GetTabOrderList(std::vector<TWinControl*>& list) const
     }
 }
 
-TWinControl* TWinControl::FindNextControl(TWinControl* current, bool goForward, bool checkTabStop,
-                                          bool checkParent) const
+TWinControl* TWinControl::FindNextControl(
+    TWinControl* current, bool goForward, bool checkTabStop, bool checkParent) const
 {
     std::vector<TWinControl*> list;
     GetTabOrderList(list);
@@ -239,7 +246,11 @@ void TWinControl::Realign()
     if (FAlignDisabled > 0 || FAligning || Loading() || Destroying())
         return;
     struct TAligningScope {
-        explicit TAligningScope(bool& f) : Flag(f) { Flag = true; }
+        explicit TAligningScope(bool& f)
+            : Flag(f)
+        {
+            Flag = true;
+        }
         ~TAligningScope() { Flag = false; }
         bool& Flag;
     } scope(FAligning);
@@ -400,8 +411,8 @@ void TWinControl::UserKeyDown(uint16_t key, TShiftState shift)
         TCustomForm* form = GetParentForm(this);
         if (form && form->IsShortCut(key, shift))
             return;
-        if (form && shift.Contains(ssAlt) && !shift.Contains(ssCtrl) && key > VK_SPACE && key < 0x80 &&
-            form->AcceleratorKey(char16_t(key)))
+        if (form && shift.Contains(ssAlt) && !shift.Contains(ssCtrl) && key > VK_SPACE && key < 0x80
+            && form->AcceleratorKey(char16_t(key)))
             return;
         TDestroyWatch watch(this);
         if (form && form != this && form->KeyPreview()) {

@@ -98,5 +98,8 @@ private:
 // A window control that paints itself (panels, group boxes, grids).
 class TCustomControl : public TWinControl {
 public:
-    explicit TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {}
+    explicit TCustomControl(TComponent* AOwner)
+        : TWinControl(AOwner)
+    {
+    }
 };

@@ -21,7 +21,7 @@ QPageLayout PageLayoutOf(const TfrxPreparedPage& page)
     const QPageSize size(portrait, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
     const bool landscape = page.Width > page.Height;
     return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                       QPageLayout::Millimeter);
+        QPageLayout::Millimeter);
 }
 
 void PaintPage(QPainter& painter, const TfrxPreparedPage& page)

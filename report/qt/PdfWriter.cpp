@@ -27,19 +27,19 @@ QString XmlEscaped(const String& text)
 
 QByteArray XmpMetadata(const TfrxPdfInfo& info)
 {
-    const QString xmp = QStringLiteral(
-        "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>\n"
-        "<x:xmpmeta xmlns:x='adobe:ns:meta/'>\n"
-        "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>\n"
-        "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/'"
-        " xmlns:pdf='http://ns.adobe.com/pdf/1.3/' xmlns:xmp='http://ns.adobe.com/xap/1.0/'>\n"
-        "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>%1</rdf:li></rdf:Alt></dc:title>\n"
-        "<dc:creator><rdf:Seq><rdf:li>%2</rdf:li></rdf:Seq></dc:creator>\n"
-        "<dc:description><rdf:Alt><rdf:li xml:lang='x-default'>%3</rdf:li></rdf:Alt></dc:description>\n"
-        "<xmp:CreatorTool>%4</xmp:CreatorTool>\n"
-        "</rdf:Description>\n</rdf:RDF>\n</x:xmpmeta>\n<?xpacket end='w'?>")
-                            .arg(XmlEscaped(info.Title), XmlEscaped(info.Author), XmlEscaped(info.Subject),
-                                 XmlEscaped(info.Creator));
+    const QString xmp
+        = QStringLiteral(
+            "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>\n"
+            "<x:xmpmeta xmlns:x='adobe:ns:meta/'>\n"
+            "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>\n"
+            "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/'"
+            " xmlns:pdf='http://ns.adobe.com/pdf/1.3/' xmlns:xmp='http://ns.adobe.com/xap/1.0/'>\n"
+            "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>%1</rdf:li></rdf:Alt></dc:title>\n"
+            "<dc:creator><rdf:Seq><rdf:li>%2</rdf:li></rdf:Seq></dc:creator>\n"
+            "<dc:description><rdf:Alt><rdf:li xml:lang='x-default'>%3</rdf:li></rdf:Alt></dc:description>\n"
+            "<xmp:CreatorTool>%4</xmp:CreatorTool>\n"
+            "</rdf:Description>\n</rdf:RDF>\n</x:xmpmeta>\n<?xpacket end='w'?>")
+              .arg(XmlEscaped(info.Title), XmlEscaped(info.Author), XmlEscaped(info.Subject), XmlEscaped(info.Creator));
     return xmp.toUtf8();
 }
 
@@ -60,19 +60,19 @@ QByteArray WithInfo(QByteArray pdf, const TfrxPdfInfo& info)
         return pdf;
 
     const int object = size.captured(1).toInt();
-    const QByteArray created =
-        QDateTime::currentDateTimeUtc().toString(QStringLiteral("'D:'yyyyMMddHHmmss'Z'")).toLatin1();
+    const QByteArray created
+        = QDateTime::currentDateTimeUtc().toString(QStringLiteral("'D:'yyyyMMddHHmmss'Z'")).toLatin1();
     if (!pdf.endsWith('\n'))
         pdf += '\n';
     const qsizetype objectAt = pdf.size();
-    pdf += QByteArray::number(object) + " 0 obj\n<<\n/Title " + PdfText(info.Title) + "\n/Author " +
-           PdfText(info.Author) + "\n/Subject " + PdfText(info.Subject) + "\n/Creator " + PdfText(info.Creator) +
-           "\n/Producer " + PdfText(info.Creator) + "\n/CreationDate (" + created + ")\n>>\nendobj\n";
+    pdf += QByteArray::number(object) + " 0 obj\n<<\n/Title " + PdfText(info.Title) + "\n/Author "
+        + PdfText(info.Author) + "\n/Subject " + PdfText(info.Subject) + "\n/Creator " + PdfText(info.Creator)
+        + "\n/Producer " + PdfText(info.Creator) + "\n/CreationDate (" + created + ")\n>>\nendobj\n";
     const qsizetype xrefAt = pdf.size();
-    pdf += "xref\n" + QByteArray::number(object) + " 1\n" +
-           QByteArray::number(objectAt).rightJustified(10, '0') + " 00000 n \n";
-    pdf += "trailer\n<<\n/Size " + QByteArray::number(object + 1) + "\n/Root " + root.captured(1).toLatin1() +
-           "\n/Info " + QByteArray::number(object) + " 0 R\n/Prev " + prev.captured(1).toLatin1() + "\n>>\n";
+    pdf += "xref\n" + QByteArray::number(object) + " 1\n" + QByteArray::number(objectAt).rightJustified(10, '0')
+        + " 00000 n \n";
+    pdf += "trailer\n<<\n/Size " + QByteArray::number(object + 1) + "\n/Root " + root.captured(1).toLatin1()
+        + "\n/Info " + QByteArray::number(object) + " 0 R\n/Prev " + prev.captured(1).toLatin1() + "\n>>\n";
     pdf += "startxref\n" + QByteArray::number(xrefAt) + "\n%%EOF\n";
     return pdf;
 }
@@ -106,7 +106,6 @@ void WritePdf(const TfrxPreparedPages& pages, const TfrxPdfInfo& info, const Str
 {
     const QByteArray bytes = PdfBytes(pages, info);
     QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
-        !file.flush())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
         throw Exception(QStringLiteral("No se puede escribir el archivo %1").arg(fileName));
 }

@@ -63,7 +63,8 @@ void AplicarAlGrabar(TClientDataSet* cds)
 }
 }  // namespace
 
-TfrmFormaMaestro::TfrmFormaMaestro(TComponent* AOwner) : TForm(AOwner)
+TfrmFormaMaestro::TfrmFormaMaestro(TComponent* AOwner)
+    : TForm(AOwner)
 {
     BuildLayout();
 }
@@ -96,8 +97,8 @@ void TfrmFormaMaestro::CargarEmpresas()
     int elegida = -1;
     for (CdsGnEmpre->First(); !CdsGnEmpre->Eof(); CdsGnEmpre->Next()) {
         const String codigo = CdsGnEmpre->FieldByName(QStringLiteral("COD_EMPR"))->AsString();
-        cmbEmpresa->Items()->Add(codigo + QStringLiteral(" - ") +
-                                 CdsGnEmpre->FieldByName(QStringLiteral("NOM_EMPR"))->AsString());
+        cmbEmpresa->Items()->Add(
+            codigo + QStringLiteral(" - ") + CdsGnEmpre->FieldByName(QStringLiteral("NOM_EMPR"))->AsString());
         cmbEmpresa->Codigos()->Add(codigo);
         if (codigo == Trim(gStCodiEmpr))
             elegida = cmbEmpresa->Codigos()->Count() - 1;
@@ -229,8 +230,8 @@ void TfrmFormaMaestro::SpeedButton4Click(TObject* Sender)
     for (int i = 0; i < ds->FieldCount(); ++i) {
         TField* f = ds->Fields(i);
         const String nombre = f->FieldName();
-        if (f->FieldKind() != fkData || nombre == QStringLiteral("COD_EMPR") || nombre == QStringLiteral("ADJ_GUID") ||
-            nombre.startsWith(QStringLiteral("ACT_")))
+        if (f->FieldKind() != fkData || nombre == QStringLiteral("COD_EMPR") || nombre == QStringLiteral("ADJ_GUID")
+            || nombre.startsWith(QStringLiteral("ACT_")))
             continue;
         valores.emplace_back(f, f->AsVariant());
     }
@@ -256,7 +257,9 @@ void TfrmFormaMaestro::FormCloseQuery(TObject*, bool& CanClose)
     }
 }
 
-void TfrmFormaMaestro::FormDestroy(TObject*) {}
+void TfrmFormaMaestro::FormDestroy(TObject*)
+{
+}
 
 void TfrmFormaMaestro::CambiarTamano(int32_t ancho, int32_t alto)
 {

@@ -101,15 +101,15 @@ private:
     void VigilarRegistro();
     void CambiarEmpresa(TObject* Sender);
 
-    TComponentReferenceList<TComponent> FComponentesReporte{this};
+    TComponentReferenceList<TComponent> FComponentesReporte {this};
     TDataSet* FRegistroVigilado = nullptr;
     String FEmpresaActual;  // the company whose register is open
     bool FEmpresaLista = false;  // and its change went through whole
     // The layout's heights, which ReparteAltura keeps at the design size.
     struct TAlturasDiseno {
-        int Rejilla = 0;       // the grid's panel
-        int Caja = 0;          // the scroll box
-        int HuecoCaja = 0;     // between the grid's panel and the scroll box
+        int Rejilla = 0;  // the grid's panel
+        int Caja = 0;  // the scroll box
+        int HuecoCaja = 0;  // between the grid's panel and the scroll box
         int HuecoAuditor = 0;  // between the scroll box and the audit line
     } FDiseno;
 };

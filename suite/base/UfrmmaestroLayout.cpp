@@ -1,8 +1,8 @@
 // The base form's stored layout.
 #include "suite/base/Ufrmmaestro.h"
 
-#include "dbctrls/DBCtrls.h"
 #include "db/DataSource.h"
+#include "dbctrls/DBCtrls.h"
 #include "suite/comp/Usclientdataset.h"
 #include "suite/comp/Usdcomconnection.h"
 #include "suite/comp/Uyelvandbgrid.h"
@@ -13,8 +13,8 @@
 #include "vcl/Buttons.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
-#include "vcl/Menus.h"
 #include "vcl/LayoutBuilder.h"
+#include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
 
 namespace {

@@ -8,7 +8,8 @@
 #include <QUuid>
 #include <memory>
 
-TAdjButton::TAdjButton(TComponent* AOwner) : TSpeedButton(AOwner)
+TAdjButton::TAdjButton(TComponent* AOwner)
+    : TSpeedButton(AOwner)
 {
     SetFlat(true);
     SetHint(QStringLiteral("Archivos adjuntos"));
@@ -95,8 +96,8 @@ void TAdjButton::Click()
 {
     TSpeedButton::Click();
     if (FTipoAlmacenamiento != 0) {
-        ShowMessage(QStringLiteral("El tipo de almacenamiento de adjuntos ") + IntToStr(FTipoAlmacenamiento) +
-                    QStringLiteral(" no está disponible."));
+        ShowMessage(QStringLiteral("El tipo de almacenamiento de adjuntos ") + IntToStr(FTipoAlmacenamiento)
+            + QStringLiteral(" no está disponible."));
         return;
     }
     const String guid = GuidDelRegistro();

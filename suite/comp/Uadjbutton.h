@@ -67,7 +67,7 @@ private:
     int FTipoAlmacenamiento = 0;
     int FMaximoArchivos = 0;
     String FFilter = QStringLiteral("Todos los archivos|*.*");
-    TComponentReference<TCustomRemoteServer> FRemoteServer{this};
-    TComponentReference<TDataSet> FDataset{this};
+    TComponentReference<TCustomRemoteServer> FRemoteServer {this};
+    TComponentReference<TDataSet> FDataset {this};
     String FUsuario;
 };

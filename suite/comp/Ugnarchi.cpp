@@ -9,9 +9,9 @@
 #include "vcl/StdCtrls.h"
 
 #include <QFile>
-#include <algorithm>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 
 TFrmGnArchi* FrmGnArchi = nullptr;
 
@@ -43,7 +43,8 @@ TButton* Boton(TFrmGnArchi* form, const char* name, const char* caption, const c
 
 }  // namespace
 
-TFrmGnArchi::TFrmGnArchi(TComponent* AOwner) : TForm(AOwner)
+TFrmGnArchi::TFrmGnArchi(TComponent* AOwner)
+    : TForm(AOwner)
 {
     SetName(QStringLiteral("FrmGnArchi"));
     SetCaption(QStringLiteral("Archivos Adjuntos"));
@@ -120,8 +121,8 @@ String TFrmGnArchi::NombreSeguro(const String& nombre)
     String limpio;
     for (QChar c : base)
         limpio += (c.isLetterOrNumber() || c == u'.' || c == u'-' || c == u'_' || c == u' ' || c == u'(' || c == u')')
-                      ? c
-                      : QChar(u'_');
+            ? c
+            : QChar(u'_');
     while (limpio.startsWith(u'.') || limpio.startsWith(u' '))
         limpio.remove(0, 1);
     limpio = limpio.trimmed().left(120);
@@ -162,7 +163,8 @@ void TFrmGnArchi::Listar(int fila)
             GrdArchivos->SetCells(3, i, CdsAdjuntos->FieldByName(QStringLiteral("ACT_HORA"))->AsString());
         }
     GrdArchivos->SetRow(n == 0 ? -1 : std::clamp(fila, 0, n - 1));
-    LblArchivos->SetCaption(IntToStr(n) + (n == 1 ? QStringLiteral(" archivo adjunto") : QStringLiteral(" archivos adjuntos")));
+    LblArchivos->SetCaption(
+        IntToStr(n) + (n == 1 ? QStringLiteral(" archivo adjunto") : QStringLiteral(" archivos adjuntos")));
     Habilitar();
 }
 
@@ -201,12 +203,12 @@ void TFrmGnArchi::Adjuntar(const String& path)
     if (!FOpciones.Modificar)
         throw Exception(QStringLiteral("No tiene permiso para adjuntar archivos."));
     if (FOpciones.MaximoArchivos > 0 && CdsAdjuntos->RecordCount() >= FOpciones.MaximoArchivos)
-        throw Exception(QStringLiteral("El registro ya tiene el máximo de ") + IntToStr(FOpciones.MaximoArchivos) +
-                        QStringLiteral(" archivos adjuntos."));
+        throw Exception(QStringLiteral("El registro ya tiene el máximo de ") + IntToStr(FOpciones.MaximoArchivos)
+            + QStringLiteral(" archivos adjuntos."));
     QFile archivo(path);
     if (!archivo.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("No se pudo leer el archivo ") + path + QStringLiteral(": ") +
-                        archivo.errorString());
+        throw Exception(
+            QStringLiteral("No se pudo leer el archivo ") + path + QStringLiteral(": ") + archivo.errorString());
     const QByteArray bytes = archivo.readAll();
     archivo.close();
 
@@ -257,10 +259,10 @@ void TFrmGnArchi::GuardarEn(const String& path)
         return;
     const QByteArray bytes = Contenido();
     QFile archivo(path);
-    if (!archivo.open(QIODevice::WriteOnly | QIODevice::Truncate) || archivo.write(bytes) != bytes.size() ||
-        !archivo.flush())
-        throw Exception(QStringLiteral("No se pudo escribir el archivo ") + path + QStringLiteral(": ") +
-                        archivo.errorString());
+    if (!archivo.open(QIODevice::WriteOnly | QIODevice::Truncate) || archivo.write(bytes) != bytes.size()
+        || !archivo.flush())
+        throw Exception(
+            QStringLiteral("No se pudo escribir el archivo ") + path + QStringLiteral(": ") + archivo.errorString());
 }
 
 String TFrmGnArchi::Abrir()
@@ -272,8 +274,8 @@ String TFrmGnArchi::Abrir()
     if (!FTemporal->isValid())
         throw Exception(QStringLiteral("No se pudo crear una carpeta temporal para abrir el archivo."));
     // The number keeps two files of the same name apart.
-    const String path = FTemporal->filePath(CdsAdjuntos->FieldByName(QStringLiteral("NUM_ADJU"))->AsString() +
-                                            u'_' + NombreSeguro(NombreActual()));
+    const String path = FTemporal->filePath(
+        CdsAdjuntos->FieldByName(QStringLiteral("NUM_ADJU"))->AsString() + u'_' + NombreSeguro(NombreActual()));
     GuardarEn(path);
     if (gAbrirDocumento) {
         if (!gAbrirDocumento(path))
@@ -310,6 +312,7 @@ void TFrmGnArchi::BtnEliminarClick(TObject*)
     if (!SeleccionarActual())
         return;
     if (MessageDlg(QStringLiteral("¿Desea eliminar el archivo \"") + NombreActual() + QStringLiteral("\"?"),
-                   mtConfirmation, mbYesNo, 0) == mrYes)
+            mtConfirmation, mbYesNo, 0)
+        == mrYes)
         Eliminar();
 }

@@ -19,7 +19,7 @@ struct TOpcionesAdjuntos {
     String Filter = QStringLiteral("Todos los archivos|*.*");
     bool Modificar = true;  // files may be attached and deleted
     int MaximoArchivos = 0;  // 0: no limit
-    String Usuario;          // stamped on attached files
+    String Usuario;  // stamped on attached files
 };
 
 // Opens a file with the desktop's handler; false when it could not.

@@ -1,6 +1,10 @@
 #include "suite/comp/Usclientdataset.h"
 
-SClientDataSet::SClientDataSet(TComponent* AOwner) : TClientDataSet(AOwner), FSQL(new TStringList) {}
+SClientDataSet::SClientDataSet(TComponent* AOwner)
+    : TClientDataSet(AOwner)
+    , FSQL(new TStringList)
+{
+}
 
 SClientDataSet::~SClientDataSet()
 {

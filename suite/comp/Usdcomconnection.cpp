@@ -1,3 +1,6 @@
 #include "suite/comp/Usdcomconnection.h"
 
-SDCOMConnection::SDCOMConnection(TComponent* AOwner) : TDCOMConnection(AOwner) {}
+SDCOMConnection::SDCOMConnection(TComponent* AOwner)
+    : TDCOMConnection(AOwner)
+{
+}

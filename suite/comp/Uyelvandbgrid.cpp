@@ -1,6 +1,9 @@
 #include "suite/comp/Uyelvandbgrid.h"
 
-TYelvanDBgrid::TYelvanDBgrid(TComponent* AOwner) : TDBGrid(AOwner) { }
+TYelvanDBgrid::TYelvanDBgrid(TComponent* AOwner)
+    : TDBGrid(AOwner)
+{
+}
 
 void TYelvanDBgrid::SetColorFilaA(TColor color)
 {

@@ -4,9 +4,9 @@
 #include "vcl/Dialogs.h"
 
 namespace {
-const char* const kHints[NavButtonCount] = {
-    "Primer registro", "Registro anterior",  "Registro siguiente", "Último registro",  "Insertar registro",
-    "Borrar registro", "Modificar registro", "Grabar cambios",     "Cancelar cambios", "Refrescar datos"};
+const char* const kHints[NavButtonCount]
+    = {"Primer registro", "Registro anterior", "Registro siguiente", "Último registro", "Insertar registro",
+        "Borrar registro", "Modificar registro", "Grabar cambios", "Cancelar cambios", "Refrescar datos"};
 
 // Changes that reached the change log but not the server (an apply the server refused).
 bool Pending(const TDataSet* ds)
@@ -16,7 +16,8 @@ bool Pending(const TDataSet* ds)
 }
 }  // namespace
 
-TYNavegador::TYNavegador(TComponent* AOwner) : TDBNavigator(AOwner)
+TYNavegador::TYNavegador(TComponent* AOwner)
+    : TDBNavigator(AOwner)
 {
     UpdateHints();
 }
@@ -80,6 +81,7 @@ void TYNavegador::DoAction(TNavigateBtn button)
         }
         break;
     }
-    default: TDBNavigator::DoAction(button);
+    default:
+        TDBNavigator::DoAction(button);
     }
 }

@@ -118,7 +118,8 @@ String LiteralFecha(TDateTime fecha)
 
 }  // namespace
 
-TYNDBQbe::TYNDBQbe(TComponent* AOwner) : TSpeedButton(AOwner)
+TYNDBQbe::TYNDBQbe(TComponent* AOwner)
+    : TSpeedButton(AOwner)
 {
     SetStockFace(this, QStringLiteral("view-filter"), QStringLiteral("Q"), 22);
 }
@@ -150,12 +151,13 @@ void TYNDBQbe::Inicializar(bool abrir)
 void TYNDBQbe::Yquery(const String& condicion)
 {
     if (!FDataset)
-        throw Exception(QStringLiteral("El componente ") + Name() + QStringLiteral(" no tiene un conjunto de datos asociado."));
+        throw Exception(
+            QStringLiteral("El componente ") + Name() + QStringLiteral(" no tiene un conjunto de datos asociado."));
     auto* cds = dynamic_cast<TClientDataSet*>(FDataset.Get());
     if (!cds) {
         if (!Trim(condicion).isEmpty())
-            throw Exception(QStringLiteral("El conjunto de datos ") + FDataset->Name() +
-                            QStringLiteral(" no tiene una consulta a la que agregar la condición."));
+            throw Exception(QStringLiteral("El conjunto de datos ") + FDataset->Name()
+                + QStringLiteral(" no tiene una consulta a la que agregar la condición."));
         FDataset->Close();
         FDataset->Open();
         return;
@@ -239,16 +241,15 @@ String TYNDBQbe::Termino(TField* field, const String& typed) const
             numero = QString::number(d, 'g', 17);
         }
         if (!ok)
-            throw EConvertError(QStringLiteral("\"") + texto + QStringLiteral("\" no es un número válido para ") +
-                                field->DisplayLabel() + u'.');
+            throw EConvertError(QStringLiteral("\"") + texto + QStringLiteral("\" no es un número válido para ")
+                + field->DisplayLabel() + u'.');
         return columna + u' ' + op + u' ' + numero;
     }
 
     TDateTime fecha;
     if (!LeerFecha(valor, FormatoLectura(), fecha))
-        throw EConvertError(QStringLiteral("\"") + texto + QStringLiteral("\" no es una fecha válida para ") +
-                            field->DisplayLabel() + QStringLiteral(" (formato ") + FormatoLectura() +
-                            QStringLiteral(")."));
+        throw EConvertError(QStringLiteral("\"") + texto + QStringLiteral("\" no es una fecha válida para ")
+            + field->DisplayLabel() + QStringLiteral(" (formato ") + FormatoLectura() + QStringLiteral(")."));
     // A day matches whatever time of day the column holds.
     const String desde = LiteralFecha(fecha);
     const String hasta = LiteralFecha(TDateTime(fecha.Value + 1));
@@ -261,10 +262,10 @@ String TYNDBQbe::Termino(TField* field, const String& typed) const
     if (op == QStringLiteral(">="))
         return columna + QStringLiteral(" >= ") + desde;
     if (op == QStringLiteral("<>"))
-        return u'(' + columna + QStringLiteral(" < ") + desde + QStringLiteral(" OR ") + columna +
-               QStringLiteral(" >= ") + hasta + u')';
-    return u'(' + columna + QStringLiteral(" >= ") + desde + QStringLiteral(" AND ") + columna +
-           QStringLiteral(" < ") + hasta + u')';
+        return u'(' + columna + QStringLiteral(" < ") + desde + QStringLiteral(" OR ") + columna
+            + QStringLiteral(" >= ") + hasta + u')';
+    return u'(' + columna + QStringLiteral(" >= ") + desde + QStringLiteral(" AND ") + columna + QStringLiteral(" < ")
+        + hasta + u')';
 }
 
 String TYNDBQbe::ArmarCondicion(const std::vector<std::pair<TField*, String>>& valores) const
@@ -277,8 +278,8 @@ String TYNDBQbe::ArmarCondicion(const std::vector<std::pair<TField*, String>>& v
     }
     if (terminos.isEmpty())
         return String();
-    return (ConsultaConWhere() ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) +
-           terminos.join(QStringLiteral(" AND "));
+    return (ConsultaConWhere() ? QStringLiteral(" AND ") : QStringLiteral(" WHERE "))
+        + terminos.join(QStringLiteral(" AND "));
 }
 
 void TYNDBQbe::Click()

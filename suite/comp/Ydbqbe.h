@@ -62,10 +62,10 @@ private:
     // The dataset shows other rows than the bound query's: a condition was added, or it is closed.
     bool ConCondicion() const;
 
-    TComponentReference<TDataSet> FDataset{this, [this] {
-        FBase.clear();
-        FUltimos.clear();
-    }};
+    TComponentReference<TDataSet> FDataset {this, [this] {
+                                                FBase.clear();
+                                                FUltimos.clear();
+                                            }};
     String FBase;
     bool FSQLUpperCase = false;
     bool FPermiteFiltro = false;

@@ -15,7 +15,8 @@ String Ajustado(const TField* field, const String& text)
 }
 }  // namespace
 
-TFrmYNotas::TFrmYNotas(TComponent* AOwner) : TForm(AOwner)
+TFrmYNotas::TFrmYNotas(TComponent* AOwner)
+    : TForm(AOwner)
 {
     SetName(QStringLiteral("FrmYNotas"));
     SetBorderStyle(bsDialog);

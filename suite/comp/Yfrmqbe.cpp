@@ -13,9 +13,10 @@ constexpr int Fila = 28;
 constexpr int FilasVisibles = 14;
 }  // namespace
 
-TFrmYQbe::TFrmYQbe(TComponent* AOwner, TYNDBQbe* qbe, const std::vector<TField*>& campos,
-                   const std::map<String, String>& iniciales)
-    : TForm(AOwner), FQbe(qbe)
+TFrmYQbe::TFrmYQbe(
+    TComponent* AOwner, TYNDBQbe* qbe, const std::vector<TField*>& campos, const std::map<String, String>& iniciales)
+    : TForm(AOwner)
+    , FQbe(qbe)
 {
     SetName(QStringLiteral("FrmYQbe"));
     SetCaption(QStringLiteral("Consulta por Ejemplo"));

@@ -17,7 +17,7 @@ class TFrmYQbe : public TForm {
 public:
     // iniciales: values to show, by field name.
     TFrmYQbe(TComponent* AOwner, TYNDBQbe* qbe, const std::vector<TField*>& campos,
-             const std::map<String, String>& iniciales);
+        const std::map<String, String>& iniciales);
 
     TScrollBox* ScbCampos = nullptr;
     TButton* BtnAceptar = nullptr;

@@ -3,7 +3,10 @@
 #include "vcl/Dialogs.h"
 #include "vcl/StdCtrls.h"
 
-TYInfoAyuda::TYInfoAyuda(TComponent* AOwner) : TComponent(AOwner) {}
+TYInfoAyuda::TYInfoAyuda(TComponent* AOwner)
+    : TComponent(AOwner)
+{
+}
 
 TYInfoAyuda::~TYInfoAyuda()
 {
@@ -38,9 +41,8 @@ void TYInfoAyuda::AsignarEventosMouseDown(const std::vector<TLabel*>& labels, co
         const int indice = bajo + int(i);
         datos.Ayuda = indice <= alto ? VarToStr(llaves.GetElement(indice)) : String();
         datos.Evento = true;
-        label->OnMouseDown = [this, label](TObject*, TMouseButton, TShiftState, int, int) {
-            MostrarInformacion(label);
-        };
+        label->OnMouseDown
+            = [this, label](TObject*, TMouseButton, TShiftState, int, int) { MostrarInformacion(label); };
     }
 }
 

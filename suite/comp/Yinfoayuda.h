@@ -1,8 +1,8 @@
 #pragma once
 // The help-information component: it gives labels their help keys and information keys, and a
 // click on such a label shows what is kept for it.
-#include "rtl/Variants.h"
 #include "rtl/Component.h"
+#include "rtl/Variants.h"
 
 #include <map>
 #include <vector>

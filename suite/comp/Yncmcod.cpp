@@ -1,6 +1,8 @@
 #include "suite/comp/Yncmcod.h"
 
-TYnCmbCodigo::TYnCmbCodigo(TComponent* AOwner) : TComboBox(AOwner), FCodigos(std::make_unique<TStringList>())
+TYnCmbCodigo::TYnCmbCodigo(TComponent* AOwner)
+    : TComboBox(AOwner)
+    , FCodigos(std::make_unique<TStringList>())
 {
     SetStyle(csDropDownList);
 }

@@ -8,7 +8,8 @@
 
 #include <memory>
 
-TYnFecha::TYnFecha(TComponent* AOwner) : TSpeedButton(AOwner)
+TYnFecha::TYnFecha(TComponent* AOwner)
+    : TSpeedButton(AOwner)
 {
     SetBounds(0, 0, 28, 28);
     SetFlat(true);

@@ -25,5 +25,5 @@ protected:
 
 private:
     String FDatField;
-    TComponentReference<TDataSource> FDataSource{this};
+    TComponentReference<TDataSource> FDataSource {this};
 };

@@ -5,7 +5,8 @@
 
 #include <memory>
 
-TYNotas::TYNotas(TComponent* AOwner) : TSpeedButton(AOwner)
+TYNotas::TYNotas(TComponent* AOwner)
+    : TSpeedButton(AOwner)
 {
     SetFlat(true);
     SetHint(QStringLiteral("Notas"));

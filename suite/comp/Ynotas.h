@@ -26,7 +26,7 @@ public:
 
 private:
     String FTituloForma;
-    TComponentReference<TCustomRemoteServer> FRemoteServer{this};
+    TComponentReference<TCustomRemoteServer> FRemoteServer {this};
     String FPrograma;
     int FEmpresa = 0;
     String FUsuario;

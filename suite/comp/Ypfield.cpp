@@ -3,9 +3,12 @@
 #include "db/ClientDataSet.h"
 
 TYPField::TYPField(TComponent* AOwner)
-    : TSpeedButton(AOwner), FVariables(std::make_unique<TStringList>()), FDestino(std::make_unique<TStringList>()),
-      FTitulos(std::make_unique<TStringList>()), FValores(std::make_unique<TStringList>()),
-      FSQL(std::make_unique<TStringList>())
+    : TSpeedButton(AOwner)
+    , FVariables(std::make_unique<TStringList>())
+    , FDestino(std::make_unique<TStringList>())
+    , FTitulos(std::make_unique<TStringList>())
+    , FValores(std::make_unique<TStringList>())
+    , FSQL(std::make_unique<TStringList>())
 {
     SetFlat(true);
     SetNumGlyphs(2);

@@ -47,9 +47,9 @@ private:
     std::unique_ptr<TStringList> FValores;
     std::unique_ptr<TStringList> FSQL;
     String FTitulo;
-    TComponentReference<TDataSet> FDataSet{this};
+    TComponentReference<TDataSet> FDataSet {this};
     String FDataBaseName;
-    TComponentReference<TCustomRemoteServer> FConexion{this};
+    TComponentReference<TCustomRemoteServer> FConexion {this};
     String FLookUpField;
     String FLookUpValue;
 };

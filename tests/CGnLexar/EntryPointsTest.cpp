@@ -29,7 +29,7 @@ void PrintTo(const TokenCase& c, std::ostream* os)
         << TestNames::Quoted(c.Condition);
 }
 
-class TokenizerTest : public ModuleTest, public ::testing::WithParamInterface<TokenCase> {};
+class TokenizerTest : public ModuleTest, public ::testing::WithParamInterface<TokenCase> { };
 
 TEST_P(TokenizerTest, SplitsTheExtraConditions)
 {
@@ -41,18 +41,16 @@ TEST_P(TokenizerTest, SplitsTheExtraConditions)
     EXPECT_EQ(gStParHpv, String::fromUtf16(c.Condition));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Examples, TokenizerTest,
-    ::testing::Values(TokenCase{u"A B", {"A", "B"}, u""}, TokenCase{u"\"x y\" AND1", {"x y"}, u"AND1"},
-                      TokenCase{u"\"and c=1\" P", {"P"}, u"and c=1"}, TokenCase{u"  A   B  ", {"A", "B"}, u""},
-                      TokenCase{u"P \"Q R\" S", {"P", "Q R", "S"}, u""}, TokenCase{u"\"a b\"c", {"a b", "c"}, u""},
-                      TokenCase{u"\"  a  b  \"", {"a  b"}, u""}, TokenCase{u"AND COD_MODU=3", {"COD_MODU=3"}, u"AND"},
-                      TokenCase{u"\"AND A=1\" X \"and B=2\"", {"X"}, u"AND A=1"},
-                      TokenCase{u"Andes X", {"X"}, u"Andes"}, TokenCase{u"\"\"", {""}, u""},
-                      TokenCase{u"\"   \"", {""}, u""}, TokenCase{u"X", {"X"}, u""},
-                      TokenCase{u"\tA B\r\n", {"A", "B"}, u""}, TokenCase{u"A\tB C", {"A\tB", "C"}, u""},
-                      // Choices of this module: an unclosed quote runs to the end; an inner quote is a character.
-                      TokenCase{u"P \"Q R", {"P", "Q R"}, u""}, TokenCase{u"a\"b c", {"a\"b", "c"}, u""}),
+INSTANTIATE_TEST_SUITE_P(Examples, TokenizerTest,
+    ::testing::Values(TokenCase {u"A B", {"A", "B"}, u""}, TokenCase {u"\"x y\" AND1", {"x y"}, u"AND1"},
+        TokenCase {u"\"and c=1\" P", {"P"}, u"and c=1"}, TokenCase {u"  A   B  ", {"A", "B"}, u""},
+        TokenCase {u"P \"Q R\" S", {"P", "Q R", "S"}, u""}, TokenCase {u"\"a b\"c", {"a b", "c"}, u""},
+        TokenCase {u"\"  a  b  \"", {"a  b"}, u""}, TokenCase {u"AND COD_MODU=3", {"COD_MODU=3"}, u"AND"},
+        TokenCase {u"\"AND A=1\" X \"and B=2\"", {"X"}, u"AND A=1"}, TokenCase {u"Andes X", {"X"}, u"Andes"},
+        TokenCase {u"\"\"", {""}, u""}, TokenCase {u"\"   \"", {""}, u""}, TokenCase {u"X", {"X"}, u""},
+        TokenCase {u"\tA B\r\n", {"A", "B"}, u""}, TokenCase {u"A\tB C", {"A\tB", "C"}, u""},
+        // Choices of this module: an unclosed quote runs to the end; an inner quote is a character.
+        TokenCase {u"P \"Q R", {"P", "Q R"}, u""}, TokenCase {u"a\"b c", {"a\"b", "c"}, u""}),
     TestNames::Named(&TokenCase::Text));
 
 TEST_F(ModuleTest, BlankExtraConditionsLeaveTheTokensAlone)
@@ -119,7 +117,7 @@ std::string VersionName(const VersionCase& c)
 {
     return QString::fromUtf16(c.Text).replace(u';', QStringLiteral(" semicolon ")).toStdString();
 }
-class VersionTest : public ModuleTest, public ::testing::WithParamInterface<VersionCase> {};
+class VersionTest : public ModuleTest, public ::testing::WithParamInterface<VersionCase> { };
 
 TEST_P(VersionTest, SplitsAtTheFirstSemicolon)
 {
@@ -131,11 +129,10 @@ TEST_P(VersionTest, SplitsAtTheFirstSemicolon)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, VersionTest,
-                         ::testing::Values(VersionCase{u"2.1;2020-01-01", "2.1", "2020-01-01"},
-                                           VersionCase{u"2.1;", "2.1", ""}, VersionCase{u";2020", "", "2020"},
-                                           VersionCase{u"2.1", "2.1", ""}, VersionCase{u"", "", ""},
-                                           VersionCase{u"a;b;c", "a", "b;c"}),
-                         TestNames::Named(VersionName));
+    ::testing::Values(VersionCase {u"2.1;2020-01-01", "2.1", "2020-01-01"}, VersionCase {u"2.1;", "2.1", ""},
+        VersionCase {u";2020", "", "2020"}, VersionCase {u"2.1", "2.1", ""}, VersionCase {u"", "", ""},
+        VersionCase {u"a;b;c", "a", "b;c"}),
+    TestNames::Named(VersionName));
 
 TEST_F(ModuleTest, OpenStoresTheHostTextsAndTheServerIdentities)
 {
@@ -182,8 +179,8 @@ TEST_F(ModuleTest, NullTextsReadAsEmpty)
     uintptr_t h = openW(0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     qputenv("XDG_DATA_HOME", oldData);
     EXPECT_NE(h, 0u);
-    for (const String* g : {&gStProtocolo, &gStAliasCnx, &gStParSrv, &gStParUsu, &gStParPas, &gStParEmp,
-                            &gStParHpv, &gStVersionCliente, &gStFechaCliente})
+    for (const String* g : {&gStProtocolo, &gStAliasCnx, &gStParSrv, &gStParUsu, &gStParPas, &gStParEmp, &gStParHpv,
+             &gStVersionCliente, &gStFechaCliente})
         EXPECT_TRUE(g->isEmpty());
     EXPECT_EQ(ParamsList(), QStringList({"KEEP"}));
 }
@@ -199,16 +196,16 @@ TEST_F(ModuleTest, IdentityExportsWorkBeforeAnyOpen)
     EXPECT_EQ(S(Module().ServerNameNet()), "YGnLexarBD.YGnLexar");
     held = nullptr;
     EXPECT_EQ(String::fromUtf16(Module().Fn<GetServerTextWFn>("getServerNameNetW")(&held)), "YGnLexarBD.YGnLexar");
-    EXPECT_EQ(S(Module().ServerPublicToken()),
-              String::fromUtf16(Module().Fn<GetServerTextWFn>("getServerPublicTW")(&held)));
+    EXPECT_EQ(
+        S(Module().ServerPublicToken()), String::fromUtf16(Module().Fn<GetServerTextWFn>("getServerPublicTW")(&held)));
 }
 
 TEST_F(ModuleTest, OrdinalsAndNamesResolveToTheSameExports)
 {
-    const std::pair<uint32_t, const char*> table[] = {
-        {1, "CambiarTamanoW"},   {2, "CambiarTamano"},    {3, "CambiarAltura"},   {4, "getServerPublicTW"},
-        {5, "getServerNameNetW"}, {6, "getServerGuidNetW"}, {7, "YOpLoadDllW"},     {8, "getServerPublicT"},
-        {9, "getServerNameNet"},  {10, "getServerGuidNet"}, {11, "YOpUnLoadDll"},   {12, "YOpLoadDll"}};
+    const std::pair<uint32_t, const char*> table[]
+        = {{1, "CambiarTamanoW"}, {2, "CambiarTamano"}, {3, "CambiarAltura"}, {4, "getServerPublicTW"},
+            {5, "getServerNameNetW"}, {6, "getServerGuidNetW"}, {7, "YOpLoadDllW"}, {8, "getServerPublicT"},
+            {9, "getServerNameNet"}, {10, "getServerGuidNet"}, {11, "YOpUnLoadDll"}, {12, "YOpLoadDll"}};
     EXPECT_STREQ(Module().Directory()->ModuleName, "CGnLexar.zmod");
     ASSERT_EQ(Module().Directory()->Count, 12u);
     for (auto [ordinal, name] : table) {

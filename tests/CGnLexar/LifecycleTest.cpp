@@ -115,7 +115,7 @@ TEST_F(ModuleTest, ResizingReachesTheMainFormOnlyWhileOpen)
     UStrRelease(w);
     UStrRelease(h);
 
-    for (auto [a, b] : {std::pair{u"abc", u"600"}, std::pair{u"", u"600"}, std::pair{u"700", u"2147483648"}}) {
+    for (auto [a, b] : {std::pair {u"abc", u"600"}, std::pair {u"", u"600"}, std::pair {u"700", u"2147483648"}}) {
         const char16_t* sa = UStrNew(a, -1);
         const char16_t* sb = UStrNew(b, -1);
         EXPECT_THROW(resizeW(sa, sb), EConvertError);

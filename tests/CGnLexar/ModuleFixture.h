@@ -12,7 +12,10 @@ TZmodModule& Module();
 // Parameters that open the module on a fresh in-memory demo database.
 TModuleOpenParams DemoParams();
 
-inline String S(const std::u16string& s) { return String::fromStdU16String(s); }
+inline String S(const std::u16string& s)
+{
+    return String::fromStdU16String(s);
+}
 
 class ModuleTest : public ::testing::Test {
 protected:

@@ -1,10 +1,10 @@
 // The module as the host opens it, on a PostgreSQL server: the register, a new norm and its number.
 #include "ModuleFixture.h"
 
-#include "tests/support/PgCluster.h"
 #include "db/ClientDataSet.h"
 #include "db/StdFields.h"
 #include "suite/base/Ugnnorma.h"
+#include "tests/support/PgCluster.h"
 #include "vcl/Application.h"
 
 namespace {

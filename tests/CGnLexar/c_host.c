@@ -7,12 +7,12 @@
 #include <string.h>
 
 static int failures = 0;
-#define CHECK(cond)                                                       \
-    do {                                                                  \
-        if (!(cond)) {                                                    \
-            fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond); \
-            failures++;                                                   \
-        }                                                                 \
+#define CHECK(cond)                                                                                                    \
+    do {                                                                                                               \
+        if (!(cond)) {                                                                                                 \
+            fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond);                                   \
+            failures++;                                                                                                \
+        }                                                                                                              \
     } while (0)
 
 static void* by_ordinal(const ZmodExportDirectory* dir, uint32_t ordinal)
@@ -77,8 +77,8 @@ int main(int argc, char** argv)
     SysFreeString(token);
 
     YOpLoadDllFn open = (YOpLoadDllFn)by_ordinal(dir, 12);
-    BSTR args[8] = {bstr("sqlite"), bstr(""), bstr(":memory:"), bstr("ADMIN"),
-                    bstr("secret"), bstr("1"),  bstr("A B"),    bstr("1.0;2026-12-27")};
+    BSTR args[8] = {bstr("sqlite"), bstr(""), bstr(":memory:"), bstr("ADMIN"), bstr("secret"), bstr("1"), bstr("A B"),
+        bstr("1.0;2026-12-27")};
     uintptr_t handle = open(7, args[0], args[1], args[2], args[3], args[4], args[5], args[6], args[7]);
     CHECK(handle != 0);
     for (int i = 0; i < 8; i++)

@@ -1,8 +1,8 @@
 // Statements written by a client: nothing but one query ever reaches the server, a refused one
 // leaves the session as it was, and the session's string rules are those the quoting assumes.
-#include "tests/support/PgCluster.h"
 #include "ServerFixture.h"
 #include "appserver/PgClientStatement.h"
+#include "tests/support/PgCluster.h"
 
 #include <QDir>
 #include <QFile>

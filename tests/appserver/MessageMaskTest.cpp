@@ -1,7 +1,7 @@
 // The login's password is masked in database messages where it stands as itself, and nowhere else.
-#include "tests/support/PgCluster.h"
 #include "appserver/GnLexarServer.h"
 #include "appserver/SqlValues.h"
+#include "tests/support/PgCluster.h"
 
 #include <gtest/gtest.h>
 #include <libpq-fe.h>

@@ -35,33 +35,22 @@ TParamValues Params(std::initializer_list<std::pair<const char*, Variant>> value
 {
     TParamValues params;
     for (const auto& [name, value] : values)
-        params.push_back(TParamValue{QString::fromLatin1(name), ftUnknown, value});
+        params.push_back(TParamValue {QString::fromLatin1(name), ftUnknown, value});
     return params;
 }
 
 TEST_P(ServerTest, NormRegisterComesWithTheColumnsOfItsTable)
 {
-    const TDataPacket packet =
-        FServer->AS_GetRecords("DtsPGnLexar", {}, "SELECT * FROM GN_LEXAR WHERE COD_EMPR = 1 ORDER BY RMT_MARC\r\n");
-    ExpectColumns(packet, {{"ACT_USUA", ftString, 8, true},
-                           {"ACT_HORA", ftDateTime, 0, true},
-                           {"ACT_ESTA", ftFixedChar, 1, true},
-                           {"CAS_CONT", ftInteger, 0, false},
-                           {"COD_EMPR", ftSmallint, 0, true},
-                           {"RMT_MARC", ftInteger, 0, true},
-                           {"DES_MARC", ftString, 60, true},
-                           {"NUM_MARC", ftString, 40, true},
-                           {"COD_TMAR", ftSmallint, 0, true},
-                           {"CLA_TMAR", ftSmallint, 0, true},
-                           {"FEC_MARC", ftDateTime, 0, true},
-                           {"VIG_INIC", ftDateTime, 0, true},
-                           {"VIG_FINA", ftDateTime, 0, false},
-                           {"COD_MODU", ftSmallint, 0, false},
-                           {"COD_PROG", ftFixedChar, 8, false},
-                           {"MOD_MARC", ftString, 60, false},
-                           {"OBS_ERVA", ftMemo, 0, false},
-                           {"NOM_ENTI", ftString, 80, false},
-                           {"ADJ_GUID", ftString, 36, false}});
+    const TDataPacket packet
+        = FServer->AS_GetRecords("DtsPGnLexar", {}, "SELECT * FROM GN_LEXAR WHERE COD_EMPR = 1 ORDER BY RMT_MARC\r\n");
+    ExpectColumns(packet,
+        {{"ACT_USUA", ftString, 8, true}, {"ACT_HORA", ftDateTime, 0, true}, {"ACT_ESTA", ftFixedChar, 1, true},
+            {"CAS_CONT", ftInteger, 0, false}, {"COD_EMPR", ftSmallint, 0, true}, {"RMT_MARC", ftInteger, 0, true},
+            {"DES_MARC", ftString, 60, true}, {"NUM_MARC", ftString, 40, true}, {"COD_TMAR", ftSmallint, 0, true},
+            {"CLA_TMAR", ftSmallint, 0, true}, {"FEC_MARC", ftDateTime, 0, true}, {"VIG_INIC", ftDateTime, 0, true},
+            {"VIG_FINA", ftDateTime, 0, false}, {"COD_MODU", ftSmallint, 0, false}, {"COD_PROG", ftFixedChar, 8, false},
+            {"MOD_MARC", ftString, 60, false}, {"OBS_ERVA", ftMemo, 0, false}, {"NOM_ENTI", ftString, 80, false},
+            {"ADJ_GUID", ftString, 36, false}});
     for (const TColumnDef& def : packet.Columns)
         EXPECT_EQ(bool(def.ProviderFlags & pfInKey), def.Name == u"COD_EMPR" || def.Name == u"RMT_MARC")
             << def.Name.toStdString();
@@ -69,8 +58,8 @@ TEST_P(ServerTest, NormRegisterComesWithTheColumnsOfItsTable)
     EXPECT_EQ(ValueOf(packet, 0, "RMT_MARC"), Variant(int32_t(1)));
     EXPECT_EQ(ValueOf(packet, 0, "COD_EMPR"), Variant(int16_t(1)));
     EXPECT_EQ(ValueOf(packet, 0, "FEC_MARC"), Variant(EncodeDate(2012, 10, 17)));
-    EXPECT_EQ(ValueOf(packet, 0, "ACT_HORA"),
-              Variant(ComposeDateTime(EncodeDate(2024, 1, 15), EncodeTime(8, 30, 0, 0))));
+    EXPECT_EQ(
+        ValueOf(packet, 0, "ACT_HORA"), Variant(ComposeDateTime(EncodeDate(2024, 1, 15), EncodeTime(8, 30, 0, 0))));
     EXPECT_EQ(Text(ValueOf(packet, 0, "COD_PROG")), "YGnLexar");
     EXPECT_TRUE(ValueOf(packet, 0, "VIG_FINA").IsNull());
     EXPECT_EQ(Text(ValueOf(packet, 0, "NOM_ENTI")), "Congreso de la República");
@@ -79,34 +68,31 @@ TEST_P(ServerTest, NormRegisterComesWithTheColumnsOfItsTable)
 struct TProviderCase {
     const char* Provider;
     TParamValues Params;
-    std::vector<std::string> Row; // empty: no row
+    std::vector<std::string> Row;  // empty: no row
 };
 
 TEST_P(ServerTest, ParameterProvidersFindTheirRowOrNone)
 {
     const TProviderCase cases[] = {
-        {"DtsPGnTmarc",
-         Params({{"P_COD_EMPR", int16_t(1)}, {"P_COD_TMAR", int16_t(1)}, {"P_TIP_OLOG", "T"}}),
-         {"1", "1", "Ley"}},
-        {"DtsPGnTmarc",
-         Params({{"P_COD_EMPR", int16_t(1)}, {"P_COD_TMAR", int16_t(1)}, {"P_TIP_OLOG", "C"}}),
-         {"1", "1", "Laboral"}},
-        {"DtsPGnTmarc",
-         Params({{"P_COD_EMPR", int16_t(2)}, {"P_COD_TMAR", int16_t(6)}, {"P_TIP_OLOG", "C"}}),
-         {"2", "6", "Ambiental"}},
+        {"DtsPGnTmarc", Params({{"P_COD_EMPR", int16_t(1)}, {"P_COD_TMAR", int16_t(1)}, {"P_TIP_OLOG", "T"}}),
+            {"1", "1", "Ley"}},
+        {"DtsPGnTmarc", Params({{"P_COD_EMPR", int16_t(1)}, {"P_COD_TMAR", int16_t(1)}, {"P_TIP_OLOG", "C"}}),
+            {"1", "1", "Laboral"}},
+        {"DtsPGnTmarc", Params({{"P_COD_EMPR", int16_t(2)}, {"P_COD_TMAR", int16_t(6)}, {"P_TIP_OLOG", "C"}}),
+            {"2", "6", "Ambiental"}},
         {"DtsPGnTmarc", Params({{"P_COD_EMPR", int16_t(2)}, {"P_COD_TMAR", int16_t(6)}, {"P_TIP_OLOG", "T"}}), {}},
         {"DtsPGnTmarc", Params({{"P_COD_EMPR", int16_t(1)}, {"P_COD_TMAR", int16_t(5)}, {"P_TIP_OLOG", "C"}}), {}},
         {"DtsPGnTmarc", Params({{"P_COD_EMPR", int16_t(3)}, {"P_COD_TMAR", int16_t(5)}, {"P_TIP_OLOG", "T"}}), {}},
         {"DtsPGnModul", Params({{"P_COD_MODU", int16_t(2)}}), {"Contabilidad"}},
-        {"DtsPGnModul", Params({{"P_COD_MODU", int16_t(4)}}), {}}, // not installed
+        {"DtsPGnModul", Params({{"P_COD_MODU", int16_t(4)}}), {}},  // not installed
         {"DtsPGnModul", Params({{"P_COD_MODU", int16_t(99)}}), {}},
         {"DtsPGnProgr", Params({{"P_COD_PROG", "YNoEmple"}}), {"Empleados"}},
-        {"DtsPGnProgr", Params({{"P_COD_PROG", "YInArtic"}}), {"Artículos"}}, // module not installed
+        {"DtsPGnProgr", Params({{"P_COD_PROG", "YInArtic"}}), {"Artículos"}},  // module not installed
         {"DtsPGnProgr", Params({{"P_COD_PROG", "YGnTmarc   "}}), {"Tipos de Marco Normativo"}},
         {"DtsPGnProgr", Params({{"P_COD_PROG", ""}}), {}},
-        {"DtsPGnPayel",
-         Params({{"P_COD_EMPR", int16_t(2)}}),
-         {"S", "/adjuntos/leyario", "leyario", "", "/srv/yelvan/adjuntos", "5120", "21", "archivos.andina.local", "N"}},
+        {"DtsPGnPayel", Params({{"P_COD_EMPR", int16_t(2)}}),
+            {"S", "/adjuntos/leyario", "leyario", "", "/srv/yelvan/adjuntos", "5120", "21", "archivos.andina.local",
+                "N"}},
         {"DtsPGnPayel", Params({{"P_COD_EMPR", int16_t(3)}}), {}},
         {"DtsPGnUsuar", Params({{"P_COD_USUA", "ADMIN"}}), {"ADMIN", "Administrador del Sistema", "A"}},
         {"DtsPGnUsuar", Params({{"P_COD_USUA", "NADIE"}}), {}},
@@ -127,26 +113,20 @@ TEST_P(ServerTest, ParameterProvidersDescribeTheirColumns)
     ExpectColumns(
         FServer->AS_GetRecords("DtsPGnTmarc", Params({{"P_COD_EMPR", 1}, {"P_COD_TMAR", 1}, {"P_TIP_OLOG", "T"}}), {}),
         {{"COD_EMPR", ftSmallint, 0, true}, {"COD_TMAR", ftSmallint, 0, true}, {"DES_TMAR", ftString, 60, true}});
-    ExpectColumns(FServer->AS_GetRecords("DtsPGnModul", Params({{"P_COD_MODU", 1}}), {}),
-                  {{"NOM_MODU", ftFixedChar, 40, true}});
+    ExpectColumns(
+        FServer->AS_GetRecords("DtsPGnModul", Params({{"P_COD_MODU", 1}}), {}), {{"NOM_MODU", ftFixedChar, 40, true}});
     ExpectColumns(FServer->AS_GetRecords("DtsPGnProgr", Params({{"P_COD_PROG", "x"}}), {}),
-                  {{"NOM_PROG", ftFixedChar, 40, true}});
+        {{"NOM_PROG", ftFixedChar, 40, true}});
     ExpectColumns(FServer->AS_GetRecords("DtsPGnPayel", Params({{"P_COD_EMPR", 1}}), {}),
-                  {{"USA_RFTP", ftFixedChar, 1, false},
-                   {"FTP_RUTA", ftString, 255, false},
-                   {"FTP_USUA", ftString, 50, false},
-                   {"FTP_PASS", ftString, 100, false},
-                   {"ARC_PHAT", ftString, 255, false},
-                   {"PES_ARCH", ftInteger, 0, false},
-                   {"FTP_PUER", ftInteger, 0, false},
-                   {"FTP_HOST", ftString, 255, false},
-                   {"USA_BASD", ftFixedChar, 1, false}});
+        {{"USA_RFTP", ftFixedChar, 1, false}, {"FTP_RUTA", ftString, 255, false}, {"FTP_USUA", ftString, 50, false},
+            {"FTP_PASS", ftString, 100, false}, {"ARC_PHAT", ftString, 255, false}, {"PES_ARCH", ftInteger, 0, false},
+            {"FTP_PUER", ftInteger, 0, false}, {"FTP_HOST", ftString, 255, false},
+            {"USA_BASD", ftFixedChar, 1, false}});
 
     const TDataPacket companies = FServer->AS_GetRecords("DtsPGnEmpre", {}, {});
-    ExpectColumns(companies, {{"COD_EMPR", ftSmallint, 0, true},
-                              {"NOM_EMPR", ftString, 100, true},
-                              {"NIT_EMPR", ftString, 20, false},
-                              {"BMP_REPO", ftBlob, 0, false}});
+    ExpectColumns(companies,
+        {{"COD_EMPR", ftSmallint, 0, true}, {"NOM_EMPR", ftString, 100, true}, {"NIT_EMPR", ftString, 20, false},
+            {"BMP_REPO", ftBlob, 0, false}});
     ASSERT_EQ(companies.Rows.size(), 3u);
     for (size_t i = 0; i < 3; ++i)
         EXPECT_EQ(ValueOf(companies, i, "COD_EMPR"), Variant(int16_t(i + 1)));
@@ -156,7 +136,7 @@ TEST_P(ServerTest, ParameterProvidersDescribeTheirColumns)
 
 TEST_P(ServerTest, BadRequestsRaiseDatabaseErrors)
 {
-    EXPECT_THROW(FServer->AS_GetRecords("DtsPGnModul", {}, {}), EDatabaseError); // parameter missing
+    EXPECT_THROW(FServer->AS_GetRecords("DtsPGnModul", {}, {}), EDatabaseError);  // parameter missing
     EXPECT_THROW(FServer->AS_GetRecords("DtsPNoExiste", {}, {}), EDatabaseError);
     EXPECT_THROW(FServer->AS_GetRecords("DtsPGnModul", Params({{"P_COD_MODU", "dos"}}), {}), EDatabaseError);
     EXPECT_THROW(Select("SELECT NO_COLUMN FROM GN_MODUL"), EDatabaseError);
@@ -219,25 +199,26 @@ TEST_P(ServerTest, LookupStatementsThatWriteAreRefusedAndNothingRuns)
 
 TEST_P(ServerTest, HelpKeysComeInRequestOrderAndTheUserIsWrittenBack)
 {
-    std::vector<Variant> args = {
-        VarArrayOf({Variant("\"YGnTmarc\", \"YGnTmarc\", \"YGnModul\", \"YGnProgr\", \"YNoExiste\"")}),
-        Variant("JPEREZ clave 2X"), Variant("X"), Variant("jperez"), Variant()};
+    std::vector<Variant> args
+        = {VarArrayOf({Variant("\"YGnTmarc\", \"YGnTmarc\", \"YGnModul\", \"YGnProgr\", \"YNoExiste\"")}),
+            Variant("JPEREZ clave 2X"), Variant("X"), Variant("jperez"), Variant()};
     FServer->Invoke("BuscarPathProgramaArreglo", args);
     EXPECT_EQ(Text(args[2]), "U");
     EXPECT_EQ(Text(args[3]), "JPEREZ");
     ASSERT_TRUE(args[4].IsArray());
     ASSERT_EQ(args[4].LowBound(), 0);
     const String reply = args[4].GetElement(0).AsString();
-    EXPECT_EQ(reply.toStdString(), "ayuda/general/tipos_marco.htm,ayuda/general/tipos_marco.htm,"
-                                   "ayuda/general/modulos.htm,\"ayuda/general/Programas del sistema.htm\",");
+    EXPECT_EQ(reply.toStdString(),
+        "ayuda/general/tipos_marco.htm,ayuda/general/tipos_marco.htm,"
+        "ayuda/general/modulos.htm,\"ayuda/general/Programas del sistema.htm\",");
     TStringList keys;
     keys.SetCommaText(reply);
     ASSERT_EQ(keys.Count(), 5);
     EXPECT_EQ(keys[3].toStdString(), "ayuda/general/Programas del sistema.htm");
     EXPECT_TRUE(keys[4].isEmpty());
 
-    std::vector<Variant> unknownUser = {VarArrayOf({Variant("\"YGnLexar\"")}), Variant("NADIE x 1"), Variant("T"),
-                                        Variant("NADIE"), Variant()};
+    std::vector<Variant> unknownUser
+        = {VarArrayOf({Variant("\"YGnLexar\"")}), Variant("NADIE x 1"), Variant("T"), Variant("NADIE"), Variant()};
     FServer->Invoke("BuscarPathProgramaArreglo", unknownUser);
     EXPECT_EQ(Text(unknownUser[2]), "T");
     EXPECT_EQ(Text(unknownUser[3]), "NADIE");
@@ -263,7 +244,7 @@ TEST_P(ServerTest, DemoDataIsCreatedOnlyOnce)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, ServerTest, ::testing::Values(TBackendKind::Sqlite, TBackendKind::Postgres),
-                         BackendName);
+INSTANTIATE_TEST_SUITE_P(
+    Backends, ServerTest, ::testing::Values(TBackendKind::Sqlite, TBackendKind::Postgres), BackendName);
 
-} // namespace
+}  // namespace

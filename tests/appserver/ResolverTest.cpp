@@ -8,8 +8,7 @@ class ResolverTest : public ServerTest {
 protected:
     static TDataPacket Norms(const std::shared_ptr<IAppServer>& server, int company)
     {
-        return server->AS_GetRecords(
-            "DtsPGnLexar", {},
+        return server->AS_GetRecords("DtsPGnLexar", {},
             QStringLiteral("SELECT * FROM GN_LEXAR WHERE COD_EMPR = %1 ORDER BY RMT_MARC").arg(company));
     }
 
@@ -59,27 +58,20 @@ protected:
 
     static TDeltaRow NewNorm(const TDataPacket& packet, int company, const char* description)
     {
-        return Insert(packet, {{"ACT_USUA", "ADMIN"},
-                               {"ACT_HORA", Stamp()},
-                               {"ACT_ESTA", "A"},
-                               {"COD_EMPR", int16_t(company)},
-                               {"RMT_MARC", int32_t(0)},
-                               {"DES_MARC", description},
-                               {"NUM_MARC", "100"},
-                               {"COD_TMAR", int16_t(1)},
-                               {"CLA_TMAR", int16_t(2)},
-                               {"FEC_MARC", EncodeDate(2024, 3, 1)},
-                               {"VIG_INIC", EncodeDate(2024, 3, 1)}});
+        return Insert(packet,
+            {{"ACT_USUA", "ADMIN"}, {"ACT_HORA", Stamp()}, {"ACT_ESTA", "A"}, {"COD_EMPR", int16_t(company)},
+                {"RMT_MARC", int32_t(0)}, {"DES_MARC", description}, {"NUM_MARC", "100"}, {"COD_TMAR", int16_t(1)},
+                {"CLA_TMAR", int16_t(2)}, {"FEC_MARC", EncodeDate(2024, 3, 1)}, {"VIG_INIC", EncodeDate(2024, 3, 1)}});
     }
 
     static TDateTime Stamp() { return ComposeDateTime(EncodeDate(2024, 3, 4), EncodeTime(10, 15, 30, 250)); }
 
     String Description(int company, int number) const
     {
-        const TDataPacket found =
-            Select(QStringLiteral("SELECT DES_MARC FROM GN_LEXAR WHERE COD_EMPR = %1 AND RMT_MARC = %2")
-                       .arg(company)
-                       .arg(number));
+        const TDataPacket found
+            = Select(QStringLiteral("SELECT DES_MARC FROM GN_LEXAR WHERE COD_EMPR = %1 AND RMT_MARC = %2")
+                         .arg(company)
+                         .arg(number));
         return found.Rows.empty() ? QStringLiteral("<none>") : found.Rows[0][0].AsString();
     }
 };
@@ -89,8 +81,8 @@ TEST_P(ResolverTest, NewNormsGetTheNextNumberOfTheirCompanyAndSeeIt)
     const TDataPacket norms = Norms(FServer, 1);
     TDelta delta = DeltaOf(norms);
     delta.Rows = {NewNorm(norms, 1, "Primera nueva"), NewNorm(norms, 1, "Segunda nueva"),
-                  NewNorm(norms, 3, "De la tercera"), NewNorm(norms, 7, "Primera de la séptima")};
-    delta.Rows[1].NewValues[size_t(ColumnIndex(norms, "RMT_MARC"))] = Variant(int32_t(2)); // taken: ignored
+        NewNorm(norms, 3, "De la tercera"), NewNorm(norms, 7, "Primera de la séptima")};
+    delta.Rows[1].NewValues[size_t(ColumnIndex(norms, "RMT_MARC"))] = Variant(int32_t(2));  // taken: ignored
     const TApplyResult result = FServer->AS_ApplyUpdates("DtsPGnLexar", delta, 0);
     ASSERT_EQ(result.ErrorCount, 0) << result.ErrorMessage.toStdString();
     ASSERT_EQ(result.StoredRows.size(), 4u);
@@ -120,8 +112,8 @@ TEST_P(ResolverTest, UpdateWritesOnlyTheChangedColumns)
     const TApplyResult result = mine->AS_ApplyUpdates("DtsPGnLexar", delta, 0);
     ASSERT_EQ(result.ErrorCount, 0) << result.ErrorMessage.toStdString();
     ASSERT_EQ(result.StoredRows.size(), 1u);
-    EXPECT_EQ(VarToStr(result.StoredRows[0][size_t(ColumnIndex(seen, "NOM_ENTI"))]).toStdString(),
-              "Ministerio de Salud");
+    EXPECT_EQ(
+        VarToStr(result.StoredRows[0][size_t(ColumnIndex(seen, "NOM_ENTI"))]).toStdString(), "Ministerio de Salud");
     const TDataPacket now = Norms(mine, 1);
     EXPECT_EQ(VarToStr(ValueOf(now, 1, "DES_MARC")).toStdString(), "Decreto reglamentario del trabajo");
     EXPECT_EQ(VarToStr(ValueOf(now, 1, "NOM_ENTI")).toStdString(), "Ministerio de Salud");
@@ -134,11 +126,11 @@ TEST_P(ResolverTest, ChangesMeetingAnotherWritersChangeAreRefused)
     const TDataPacket theirs = Norms(other, 1);
     TDelta meanwhile = DeltaOf(theirs);
     meanwhile.Rows = {Modify(theirs, 0, {{"OBS_ERVA", "Nota de otro usuario"}}), Delete(theirs, 1),
-                      Modify(theirs, 2, {{"NUM_MARC", "2277-B"}})};
+        Modify(theirs, 2, {{"NUM_MARC", "2277-B"}})};
     ASSERT_EQ(other->AS_ApplyUpdates("DtsPGnLexar", meanwhile, 0).ErrorCount, 0);
 
     const std::vector<TDeltaRow> stale = {Modify(seen, 0, {{"DES_MARC", "Cambio perdido"}}),
-                                          Modify(seen, 1, {{"DES_MARC", "Cambio perdido"}}), Delete(seen, 2)};
+        Modify(seen, 1, {{"DES_MARC", "Cambio perdido"}}), Delete(seen, 2)};
     for (const TDeltaRow& row : stale) {
         TDelta delta = DeltaOf(seen);
         delta.Rows = {NewNorm(seen, 1, "No debe quedar"), row};
@@ -147,8 +139,8 @@ TEST_P(ResolverTest, ChangesMeetingAnotherWritersChangeAreRefused)
         EXPECT_EQ(result.ErrorMessage.toStdString(), "El registro fue modificado o eliminado por otro usuario");
         EXPECT_TRUE(result.StoredRows.empty());
     }
-    EXPECT_EQ(Select(mine, "SELECT * FROM GN_LEXAR WHERE DES_MARC IN ('Cambio perdido', 'No debe quedar')").Rows.size(),
-              0u);
+    EXPECT_EQ(
+        Select(mine, "SELECT * FROM GN_LEXAR WHERE DES_MARC IN ('Cambio perdido', 'No debe quedar')").Rows.size(), 0u);
     const TDataPacket now = Norms(mine, 1);
     ASSERT_EQ(now.Rows.size(), 3u);
     EXPECT_EQ(VarToStr(ValueOf(now, 0, "OBS_ERVA")).toStdString(), "Nota de otro usuario");
@@ -166,7 +158,7 @@ TEST_P(ResolverTest, AFailingDeltaLeavesTheDatabaseUnchanged)
     for (const TDeltaRow& spoiler : {missingDescription, staleRow}) {
         TDelta delta = DeltaOf(norms);
         delta.Rows = {NewNorm(norms, 1, "Nueva que no queda"), Modify(norms, 0, {{"DES_MARC", "Cambio que no queda"}}),
-                      Delete(norms, 2), spoiler};
+            Delete(norms, 2), spoiler};
         const TApplyResult result = FServer->AS_ApplyUpdates("DtsPGnLexar", delta, 0);
         EXPECT_EQ(result.ErrorCount, 1);
         EXPECT_FALSE(result.ErrorMessage.isEmpty());
@@ -204,15 +196,15 @@ TEST_P(ResolverTest, AttachmentsAreNumberedPerGuidAndKeepTheirBytes)
 {
     const String guid = QStringLiteral("6f1c2a9e-3b4d-4e5f-8a7b-0c1d2e3f4a5b");
     auto fetch = [&](const String& g) {
-        return FServer->AS_GetRecords("DtsPGnAdjun", {TParamValue{"P_ADJ_GUID", TFieldType::ftString, g}}, {});
+        return FServer->AS_GetRecords("DtsPGnAdjun", {TParamValue {"P_ADJ_GUID", TFieldType::ftString, g}}, {});
     };
     const TDataPacket empty = fetch(guid);
     ASSERT_TRUE(empty.Rows.empty());
     const QByteArray bytes("\x00\x01\xff\xfe%PDF\x00", 9);
     TDelta delta = DeltaOf(empty);
     delta.Rows = {Insert(empty, {{"ADJ_GUID", guid}, {"NOM_ARCH", "ley.pdf"}, {"CON_ARCH", bytes}}),
-                  Insert(empty, {{"ADJ_GUID", guid}, {"NOM_ARCH", "anexo.pdf"}, {"CON_ARCH", bytes + bytes}}),
-                  Insert(empty, {{"ADJ_GUID", "otro"}, {"NOM_ARCH", "otro.txt"}})};
+        Insert(empty, {{"ADJ_GUID", guid}, {"NOM_ARCH", "anexo.pdf"}, {"CON_ARCH", bytes + bytes}}),
+        Insert(empty, {{"ADJ_GUID", "otro"}, {"NOM_ARCH", "otro.txt"}})};
     const TApplyResult result = FServer->AS_ApplyUpdates("DtsPGnAdjun", delta, 0);
     ASSERT_EQ(result.ErrorCount, 0) << result.ErrorMessage.toStdString();
     const size_t number = size_t(ColumnIndex(empty, "NUM_ADJU"));
@@ -233,7 +225,7 @@ TEST_P(ResolverTest, AttachmentsAreNumberedPerGuidAndKeepTheirBytes)
     EXPECT_EQ(VarToStr(ValueOf(left, 0, "NOM_ARCH")).toStdString(), "anexo.pdf");
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, ResolverTest, ::testing::Values(TBackendKind::Sqlite, TBackendKind::Postgres),
-                         BackendName);
+INSTANTIATE_TEST_SUITE_P(
+    Backends, ResolverTest, ::testing::Values(TBackendKind::Sqlite, TBackendKind::Postgres), BackendName);
 
-} // namespace
+}  // namespace

@@ -19,7 +19,7 @@ protected:
 
     TDataPacket Select(const String& sql) const;
     TDataPacket Select(const std::shared_ptr<IAppServer>& server, const String& sql) const;
-    int Count(const String& sql) const; // runs "SELECT COUNT(*) ..."
+    int Count(const String& sql) const;  // runs "SELECT COUNT(*) ..."
 
     std::shared_ptr<IAppServer> FServer;
 

@@ -1,5 +1,5 @@
-#include "tests/support/PgCluster.h"
 #include "appserver/GnLexarServer.h"
+#include "tests/support/PgCluster.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ TEST(ServerRegistry, TheEmptyProtocolUsesTheUsersDataFolder)
     const String expected = home.filePath(QStringLiteral("yelvan/leyario.sqlite"));
     EXPECT_EQ(GnDefaultDatabaseFile().toStdString(), expected.toStdString());
     size_t companies = 0;
-    EXPECT_NO_THROW(companies = CompanyCount(CreateGnLexarServer(TServerConnectParams{})));
+    EXPECT_NO_THROW(companies = CompanyCount(CreateGnLexarServer(TServerConnectParams {})));
     if (wasSet)
         qputenv("XDG_DATA_HOME", saved);
     else
@@ -75,4 +75,4 @@ TEST(ServerRegistry, AFailedLoginDoesNotShowThePassword)
     }
 }
 
-} // namespace
+}  // namespace

@@ -22,8 +22,10 @@ String Names(TDataSet* ds)
 {
     QStringList names;
     for (int i = 0; i < ds->RecordCount(); ++i)
-        ds->ReadRow(i, [&] { names << ds->FieldByName(QStringLiteral("ID"))->AsString() + QLatin1Char('=') +
-                                          ds->FieldByName(QStringLiteral("NAME"))->AsString(); });
+        ds->ReadRow(i, [&] {
+            names << ds->FieldByName(QStringLiteral("ID"))->AsString() + QLatin1Char('=')
+                    + ds->FieldByName(QStringLiteral("NAME"))->AsString();
+        });
     return names.join(QLatin1Char(' '));
 }
 
@@ -54,9 +56,9 @@ TEST_F(NormsTest, OpenSendsProviderParametersAndCommandText)
 
 TEST_F(NormsTest, FieldsAreMadeFromTheColumnsWhenNoneArePersistent)
 {
-    server->Packets[QStringLiteral("DtsFlags")] = TDataPacket{
-        {Column("FLAG", TFieldType::ftFixedChar, 1, true), Column("N", TFieldType::ftSmallint)},
-        {{Variant("A"), Variant(int64_t(4))}}};
+    server->Packets[QStringLiteral("DtsFlags")]
+        = TDataPacket {{Column("FLAG", TFieldType::ftFixedChar, 1, true), Column("N", TFieldType::ftSmallint)},
+            {{Variant("A"), Variant(int64_t(4))}}};
     auto* flags = new TClientDataSet(&owner);
     flags->SetProviderName(QStringLiteral("DtsFlags"));
     flags->SetRemoteServer(remote);

@@ -8,11 +8,16 @@ namespace {
 String StateName(TDataSetState state)
 {
     switch (state) {
-    case dsInactive: return QStringLiteral("dsInactive");
-    case dsBrowse: return QStringLiteral("dsBrowse");
-    case dsEdit: return QStringLiteral("dsEdit");
-    case dsInsert: return QStringLiteral("dsInsert");
-    default: return QString::number(state);
+    case dsInactive:
+        return QStringLiteral("dsInactive");
+    case dsBrowse:
+        return QStringLiteral("dsBrowse");
+    case dsEdit:
+        return QStringLiteral("dsEdit");
+    case dsInsert:
+        return QStringLiteral("dsInsert");
+    default:
+        return QString::number(state);
     }
 }
 
@@ -49,7 +54,8 @@ protected:
             calcFields(d);
         };
         for (TField* f : {static_cast<TField*>(id), static_cast<TField*>(name), static_cast<TField*>(code)}) {
-            f->OnValidate = [this](TField* s) { Add(QStringLiteral("OnValidate:%1=%2").arg(s->FieldName(), s->AsString())); };
+            f->OnValidate
+                = [this](TField* s) { Add(QStringLiteral("OnValidate:%1=%2").arg(s->FieldName(), s->AsString())); };
             f->OnChange = [this](TField* s) { Add(QStringLiteral("OnChange:") + s->FieldName()); };
         }
         source->OnStateChange = [this](TObject*) { Add(QStringLiteral("StateChange:") + StateName(source->State())); };
@@ -79,58 +85,102 @@ using F = TField*;
 
 const TraceCase kTraceCases[] = {
     {"open", [](D, F) {}, [](D d, F) { d->Open(); },
-     "BeforeOpen;OnCalcFields:1;StateChange:dsBrowse;DataChange:nil;AfterOpen;AfterScroll;"},
+        "BeforeOpen;OnCalcFields:1;StateChange:dsBrowse;DataChange:nil;AfterOpen;AfterScroll;"},
     {"close", [](D d, F) { d->Open(); }, [](D d, F) { d->Close(); }, "BeforeClose;StateChange:dsInactive;AfterClose;"},
-    {"next", [](D d, F) { d->Open(); }, [](D d, F) { d->Next(); }, "BeforeScroll;OnCalcFields:2;DataChange:nil;AfterScroll;"},
-    {"last", [](D d, F) { d->Open(); }, [](D d, F) { d->Last(); }, "BeforeScroll;OnCalcFields:3;DataChange:nil;AfterScroll;"},
-    {"next at the end", [](D d, F) { d->Open(); d->Last(); }, [](D d, F) { d->Next(); }, "BeforeScroll;"},
+    {"next", [](D d, F) { d->Open(); }, [](D d, F) { d->Next(); },
+        "BeforeScroll;OnCalcFields:2;DataChange:nil;AfterScroll;"},
+    {"last", [](D d, F) { d->Open(); }, [](D d, F) { d->Last(); },
+        "BeforeScroll;OnCalcFields:3;DataChange:nil;AfterScroll;"},
+    {"next at the end",
+        [](D d, F) {
+            d->Open();
+            d->Last();
+        },
+        [](D d, F) { d->Next(); }, "BeforeScroll;"},
     {"prior at the start", [](D d, F) { d->Open(); }, [](D d, F) { d->Prior(); }, "BeforeScroll;"},
     {"insert", [](D d, F) { d->Open(); }, [](D d, F) { d->Insert(); },
-     "BeforeInsert;BeforeScroll;StateChange:dsInsert;OnNewRecord;OnValidate:CODE=7;OnCalcFields:;OnChange:CODE;"
-     "DataChange:CODE;DataChange:nil;AfterInsert;AfterScroll;"},
-    {"assign", [](D d, F) { d->Open(); d->Edit(); }, [](D, F n) { n->SetAsString(QStringLiteral("Bee")); },
-     "OnValidate:NAME=Bee;OnCalcFields:1;OnChange:NAME;DataChange:NAME;"},
-    {"post an edit", [](D d, F n) { d->Open(); d->Edit(); n->SetAsString(QStringLiteral("Bee")); }, [](D d, F) { d->Post(); },
-     "UpdateData;BeforePost;StateChange:dsBrowse;OnCalcFields:1;DataChange:nil;AfterPost;"},
+        "BeforeInsert;BeforeScroll;StateChange:dsInsert;OnNewRecord;OnValidate:CODE=7;OnCalcFields:;OnChange:CODE;"
+        "DataChange:CODE;DataChange:nil;AfterInsert;AfterScroll;"},
+    {"assign",
+        [](D d, F) {
+            d->Open();
+            d->Edit();
+        },
+        [](D, F n) { n->SetAsString(QStringLiteral("Bee")); },
+        "OnValidate:NAME=Bee;OnCalcFields:1;OnChange:NAME;DataChange:NAME;"},
+    {"post an edit",
+        [](D d, F n) {
+            d->Open();
+            d->Edit();
+            n->SetAsString(QStringLiteral("Bee"));
+        },
+        [](D d, F) { d->Post(); },
+        "UpdateData;BeforePost;StateChange:dsBrowse;OnCalcFields:1;DataChange:nil;AfterPost;"},
     {"post an insert",
-     [](D d, F n) {
-         d->Open();
-         d->Append();
-         d->FieldByName(QStringLiteral("ID"))->SetAsInteger(9);
-         n->SetAsString(QStringLiteral("New"));
-     },
-     [](D d, F) { d->Post(); }, "UpdateData;BeforePost;StateChange:dsBrowse;OnCalcFields:9;DataChange:nil;AfterPost;"},
+        [](D d, F n) {
+            d->Open();
+            d->Append();
+            d->FieldByName(QStringLiteral("ID"))->SetAsInteger(9);
+            n->SetAsString(QStringLiteral("New"));
+        },
+        [](D d, F) { d->Post(); },
+        "UpdateData;BeforePost;StateChange:dsBrowse;OnCalcFields:9;DataChange:nil;AfterPost;"},
     {"edit", [](D d, F) { d->Open(); }, [](D d, F) { d->Edit(); },
-     "BeforeEdit;OnCalcFields:1;StateChange:dsEdit;DataChange:nil;AfterEdit;"},
-    {"edit while editing", [](D d, F) { d->Open(); d->Edit(); }, [](D d, F) { d->Edit(); }, ""},
-    {"cancel an edit", [](D d, F) { d->Open(); d->Edit(); }, [](D d, F) { d->Cancel(); },
-     "BeforeCancel;StateChange:dsBrowse;OnCalcFields:1;DataChange:nil;AfterCancel;"},
-    {"cancel an insert", [](D d, F) { d->Open(); d->Next(); d->Insert(); }, [](D d, F) { d->Cancel(); },
-     "BeforeCancel;StateChange:dsBrowse;OnCalcFields:2;DataChange:nil;AfterCancel;"},
+        "BeforeEdit;OnCalcFields:1;StateChange:dsEdit;DataChange:nil;AfterEdit;"},
+    {"edit while editing",
+        [](D d, F) {
+            d->Open();
+            d->Edit();
+        },
+        [](D d, F) { d->Edit(); }, ""},
+    {"cancel an edit",
+        [](D d, F) {
+            d->Open();
+            d->Edit();
+        },
+        [](D d, F) { d->Cancel(); }, "BeforeCancel;StateChange:dsBrowse;OnCalcFields:1;DataChange:nil;AfterCancel;"},
+    {"cancel an insert",
+        [](D d, F) {
+            d->Open();
+            d->Next();
+            d->Insert();
+        },
+        [](D d, F) { d->Cancel(); }, "BeforeCancel;StateChange:dsBrowse;OnCalcFields:2;DataChange:nil;AfterCancel;"},
     {"delete", [](D d, F) { d->Open(); }, [](D d, F) { d->Delete(); },
-     "BeforeDelete;BeforeScroll;OnCalcFields:2;DataChange:nil;AfterDelete;AfterScroll;"},
-    {"moving posts a modified record", [](D d, F n) { d->Open(); d->Edit(); n->SetAsString(QStringLiteral("Bee")); },
-     [](D d, F) { d->Next(); },
-     "UpdateData;UpdateData;BeforePost;StateChange:dsBrowse;OnCalcFields:1;DataChange:nil;AfterPost;"
-     "BeforeScroll;OnCalcFields:2;DataChange:nil;AfterScroll;"},
-    {"moving cancels an unmodified record", [](D d, F) { d->Open(); d->Edit(); }, [](D d, F) { d->Next(); },
-     "UpdateData;BeforeCancel;StateChange:dsBrowse;OnCalcFields:1;DataChange:nil;AfterCancel;"
-     "BeforeScroll;OnCalcFields:2;DataChange:nil;AfterScroll;"},
+        "BeforeDelete;BeforeScroll;OnCalcFields:2;DataChange:nil;AfterDelete;AfterScroll;"},
+    {"moving posts a modified record",
+        [](D d, F n) {
+            d->Open();
+            d->Edit();
+            n->SetAsString(QStringLiteral("Bee"));
+        },
+        [](D d, F) { d->Next(); },
+        "UpdateData;UpdateData;BeforePost;StateChange:dsBrowse;OnCalcFields:1;DataChange:nil;AfterPost;"
+        "BeforeScroll;OnCalcFields:2;DataChange:nil;AfterScroll;"},
+    {"moving cancels an unmodified record",
+        [](D d, F) {
+            d->Open();
+            d->Edit();
+        },
+        [](D d, F) { d->Next(); },
+        "UpdateData;BeforeCancel;StateChange:dsBrowse;OnCalcFields:1;DataChange:nil;AfterCancel;"
+        "BeforeScroll;OnCalcFields:2;DataChange:nil;AfterScroll;"},
     {"locate", [](D d, F) { d->Open(); }, [](D d, F) { d->Locate(QStringLiteral("ID"), Variant(3)); },
-     "BeforeScroll;OnCalcFields:3;DataChange:nil;AfterScroll;"},
-    {"locate finding nothing", [](D d, F) { d->Open(); }, [](D d, F) { d->Locate(QStringLiteral("ID"), Variant(8)); }, ""},
-    {"controls disabled",
-     [](D d, F) { d->Open(); },
-     [](D d, F) {
-         d->DisableControls();
-         d->Next();
-         d->Edit();
-         d->EnableControls();
-     },
-     "BeforeScroll;OnCalcFields:2;AfterScroll;BeforeEdit;OnCalcFields:2;AfterEdit;StateChange:dsEdit;DataChange:nil;"},
+        "BeforeScroll;OnCalcFields:3;DataChange:nil;AfterScroll;"},
+    {"locate finding nothing", [](D d, F) { d->Open(); }, [](D d, F) { d->Locate(QStringLiteral("ID"), Variant(8)); },
+        ""},
+    {"controls disabled", [](D d, F) { d->Open(); },
+        [](D d, F) {
+            d->DisableControls();
+            d->Next();
+            d->Edit();
+            d->EnableControls();
+        },
+        "BeforeScroll;OnCalcFields:2;AfterScroll;BeforeEdit;OnCalcFields:2;AfterEdit;StateChange:dsEdit;DataChange:"
+        "nil;"},
 };
 
-class EventOrder : public TraceTest, public ::testing::WithParamInterface<TraceCase> {};
+class EventOrder : public TraceTest, public ::testing::WithParamInterface<TraceCase> { };
 
 TEST_P(EventOrder, FollowsTheClassLibrary)
 {
@@ -181,7 +231,8 @@ TEST_F(NormsTest, AssignmentInsideValidateSeesTheProposedValue)
     ds->Open();
     ds->Edit();
     String computed;
-    ds->OnCalcFields = [&](TDataSet*) { computed += name->AsString() + QLatin1Char('/') + code->AsString() + QLatin1Char(';'); };
+    ds->OnCalcFields
+        = [&](TDataSet*) { computed += name->AsString() + QLatin1Char('/') + code->AsString() + QLatin1Char(';'); };
     code->OnValidate = [&](TField*) { name->Clear(); };
     code->SetAsInteger(5);
     EXPECT_EQ(computed, QStringLiteral("/5;/5;"));  // once for the cleared field, once for the stored code
@@ -385,9 +436,9 @@ TEST_F(NormsTest, ReadRowComputesThatRowOnlyWithoutMoving)
 
 TEST_F(NormsTest, LookupFieldFindsItsValueInTheLookupDataSet)
 {
-    server->Packets[QStringLiteral("DtsCodes")] = TDataPacket{
-        {Column("CODE", TFieldType::ftSmallint), Column("LABEL", TFieldType::ftString, 10)},
-        {{Variant(int64_t(10)), Variant("Ten")}, {Variant(int64_t(20)), Variant("Twenty")}}};
+    server->Packets[QStringLiteral("DtsCodes")]
+        = TDataPacket {{Column("CODE", TFieldType::ftSmallint), Column("LABEL", TFieldType::ftString, 10)},
+            {{Variant(int64_t(10)), Variant("Ten")}, {Variant(int64_t(20)), Variant("Twenty")}}};
     auto* codes = new TClientDataSet(&owner);
     codes->SetProviderName(QStringLiteral("DtsCodes"));
     codes->SetRemoteServer(remote);

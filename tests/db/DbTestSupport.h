@@ -10,7 +10,7 @@
 
 inline TColumnDef Column(const char* name, TFieldType type, int size = 0, bool required = false)
 {
-    return TColumnDef{QString::fromUtf8(name), type, size, required, DefaultProviderFlags};
+    return TColumnDef {QString::fromUtf8(name), type, size, required, DefaultProviderFlags};
 }
 
 // Norms: persistent fields ID, NAME (text 8, required), CODE, WHEN and the calculated CALC
@@ -19,13 +19,13 @@ class NormsTest : public ::testing::Test {
 protected:
     NormsTest()
     {
-        server->Packets[QStringLiteral("DtsNorms")] = TDataPacket{
-            {Column("CODE", TFieldType::ftSmallint), Column("ID", TFieldType::ftInteger, 0, true),
-             Column("NAME", TFieldType::ftString, 8, true), Column("WHEN", TFieldType::ftDateTime),
-             Column("EXTRA", TFieldType::ftString, 5)},
-            {{Variant(int64_t(10)), Variant(int64_t(1)), Variant("Alpha"), Variant::Null(), Variant("x")},
-             {Variant(int64_t(20)), Variant(int64_t(2)), Variant("beta"), Variant::Null(), Variant("y")},
-             {Variant::Null(), Variant(int64_t(3)), Variant("Gamma"), Variant::Null(), Variant("z")}}};
+        server->Packets[QStringLiteral("DtsNorms")]
+            = TDataPacket {{Column("CODE", TFieldType::ftSmallint), Column("ID", TFieldType::ftInteger, 0, true),
+                               Column("NAME", TFieldType::ftString, 8, true), Column("WHEN", TFieldType::ftDateTime),
+                               Column("EXTRA", TFieldType::ftString, 5)},
+                {{Variant(int64_t(10)), Variant(int64_t(1)), Variant("Alpha"), Variant::Null(), Variant("x")},
+                    {Variant(int64_t(20)), Variant(int64_t(2)), Variant("beta"), Variant::Null(), Variant("y")},
+                    {Variant::Null(), Variant(int64_t(3)), Variant("Gamma"), Variant::Null(), Variant("z")}}};
         ds->SetName(QStringLiteral("Norms"));
         ds->SetProviderName(QStringLiteral("DtsNorms"));
         ds->SetRemoteServer(remote);
@@ -40,7 +40,7 @@ protected:
         calc->SetFieldKind(fkCalculated);
         calc->SetSize(40);
         for (TField* f : {static_cast<TField*>(id), static_cast<TField*>(name), static_cast<TField*>(code),
-                          static_cast<TField*>(when), static_cast<TField*>(calc)})
+                 static_cast<TField*>(when), static_cast<TField*>(calc)})
             f->SetDataSet(ds);
         ds->OnCalcFields = [this](TDataSet*) {
             calcRuns.append(id->AsString() + QLatin1Char(';'));
@@ -49,7 +49,7 @@ protected:
         source->SetDataSet(ds);
     }
 
-    TComponent owner{nullptr};
+    TComponent owner {nullptr};
     std::shared_ptr<TFakeAppServer> server = std::make_shared<TFakeAppServer>();
     TFakeRemoteServer* remote = new TFakeRemoteServer(&owner, server);
     TClientDataSet* ds = new TClientDataSet(&owner);

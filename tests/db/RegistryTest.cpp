@@ -6,9 +6,9 @@ TEST(ServerRegistry, FindsAClassByGuidInAnyFormOrByProgId)
 {
     auto server = std::make_shared<TFakeAppServer>();
     RegisterServerClass(QStringLiteral("{11111111-2222-3333-4444-AAAAAAAAAAAA}"), QStringLiteral("Test.Fake"),
-                        [server](const TServerConnectParams&) { return server; });
+        [server](const TServerConnectParams&) { return server; });
     for (const char* key : {"{11111111-2222-3333-4444-AAAAAAAAAAAA}", "11111111-2222-3333-4444-aaaaaaaaaaaa",
-                            "{11111111-2222-3333-4444-aaaaaaaaaaaa}", "test.fake"}) {
+             "{11111111-2222-3333-4444-aaaaaaaaaaaa}", "test.fake"}) {
         SCOPED_TRACE(key);
         EXPECT_EQ(CreateRemoteServer(QString::fromUtf8(key), {}), server);
     }
@@ -36,7 +36,7 @@ TEST(ServerRegistry, ConnectionLoadsTheServerLibraryAndCallsByName)
     connection.SetConnectParams(params);
     int connects = 0;
     connection.AfterConnect = [&](TObject*) { ++connects; };
-    std::vector<Variant> args{Variant("ping"), Variant()};
+    std::vector<Variant> args {Variant("ping"), Variant()};
     EXPECT_EQ(connection.AppServerCall(QStringLiteral("Echo"), args).AsString(), QStringLiteral("ping"));
     EXPECT_EQ(args[1].AsString(), QStringLiteral("norms.db"));
     EXPECT_TRUE(connection.Connected());

@@ -1,5 +1,5 @@
-#include "dbctrls/DBCtrls.h"
 #include "db/MemDataSet.h"
+#include "dbctrls/DBCtrls.h"
 #include "tests/dbctrls/DbCtrlsFixture.h"
 #include "vcl/Simulate.h"
 
@@ -106,8 +106,7 @@ TEST_F(DBEditTest, EscapeShowsTheFieldAgain)
 TEST_F(DBEditTest, ReadOnlyControlsAndFieldsDoNotEdit)
 {
     const std::function<void(bool)> readOnly[] = {[this](bool on) { edit->SetReadOnly(on); },
-                                                  [this](bool on) { nombre->SetReadOnly(on); },
-                                                  [this](bool on) { source->SetAutoEdit(!on); }};
+        [this](bool on) { nombre->SetReadOnly(on); }, [this](bool on) { source->SetAutoEdit(!on); }};
     for (const auto& setReadOnly : readOnly) {
         setReadOnly(true);
         Simulate::Focus(other);

@@ -126,12 +126,12 @@ TEST_F(DBGridTest, TheIndicatorMarksTheCurrentRowAsTheDatasetStands)
             all.push_back(grid->RowIndicator(row));
         return all;
     };
-    EXPECT_EQ(marks(), (std::vector<TGridIndicator>{giNone, giCurrent, giNone}));
+    EXPECT_EQ(marks(), (std::vector<TGridIndicator> {giNone, giCurrent, giNone}));
     ds->Edit();
-    EXPECT_EQ(marks(), (std::vector<TGridIndicator>{giNone, giEdit, giNone}));
+    EXPECT_EQ(marks(), (std::vector<TGridIndicator> {giNone, giEdit, giNone}));
     ds->Cancel();
     ds->Insert();
-    EXPECT_EQ(marks(), (std::vector<TGridIndicator>{giNone, giInsert, giNone, giNone}));
+    EXPECT_EQ(marks(), (std::vector<TGridIndicator> {giNone, giInsert, giNone, giNone}));
     ds->Cancel();
 
     grid->SetOptions(grid->Options() - TDBGridOptions(dgIndicator));

@@ -4,10 +4,10 @@
 #include "db/ClientDataSet.h"
 #include "db/DataSource.h"
 #include "db/StdFields.h"
-#include "vcl/Forms.h"
 #include "tests/support/FakeAppServer.h"
 #include "tests/support/HeadlessTest.h"
 #include "tests/support/QStringPrinting.h"
+#include "vcl/Forms.h"
 
 #include <gtest/gtest.h>
 

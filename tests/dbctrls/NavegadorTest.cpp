@@ -128,9 +128,8 @@ TEST_F(NavegadorTest, RefusedDeleteShowsTheRecordAgain)
 TEST_F(NavegadorTest, EventsAroundTheAction)
 {
     String trace;
-    nav->BeforeAction = [&](TObject*, TNavigateBtn b) {
-        trace += QStringLiteral("Before:%1@%2;").arg(b).arg(ds->RecNo());
-    };
+    nav->BeforeAction
+        = [&](TObject*, TNavigateBtn b) { trace += QStringLiteral("Before:%1@%2;").arg(b).arg(ds->RecNo()); };
     nav->OnClick = [&](TObject*, TNavigateBtn b) { trace += QStringLiteral("Click:%1@%2;").arg(b).arg(ds->RecNo()); };
     nav->BtnClick(nbNext);
     EXPECT_EQ(trace, QStringLiteral("Before:2@1;Click:2@2;"));

@@ -60,7 +60,7 @@ TEST_F(YnFechaTest, RefusedOrCancelledDayLeavesTheField)
         const char* button;
         const char* message;
     } cases[] = {{EncodeDate(1999, 12, 31), "BtnAceptar", "Fecha anterior al año 2000"},
-                 {EncodeDate(2024, 3, 15), "BtnCancelar", ""}};
+        {EncodeDate(2024, 3, 15), "BtnCancelar", ""}};
     for (const auto& c : cases) {
         Headless().ClearMessages();
         Pick(c.day, c.button);

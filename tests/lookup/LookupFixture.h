@@ -11,8 +11,8 @@
 #include "suite/comp/Ydbqbe.h"
 #include "suite/comp/Yncmcod.h"
 #include "suite/comp/Ypfield.h"
-#include "vcl/Buttons.h"
 #include "tests/support/HeadlessTest.h"
+#include "vcl/Buttons.h"
 
 #include <gtest/gtest.h>
 

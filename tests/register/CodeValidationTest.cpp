@@ -15,7 +15,7 @@ struct CodeCase {
     const char16_t* Empresa;
     const char* Field;
     const char* Value;
-    const char* Error;        // "" when the code is accepted
+    const char* Error;  // "" when the code is accepted
     const char* Description;  // the description field and its text after an accepted code
     const char* DescriptionText;
 };
@@ -30,7 +30,7 @@ std::string CodeName(const CodeCase& c)
     return std::string(c.Field) + ' ' + c.Value + " Company" + TestNames::Identifier(c.Empresa);
 }
 
-class CodeValidationTest : public RegisterTest, public ::testing::WithParamInterface<CodeCase> {};
+class CodeValidationTest : public RegisterTest, public ::testing::WithParamInterface<CodeCase> { };
 
 TEST_P(CodeValidationTest, ChecksEachCodeOnTheServer)
 {
@@ -48,17 +48,15 @@ TEST_P(CodeValidationTest, ChecksEachCodeOnTheServer)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Codes, CodeValidationTest,
-    ::testing::Values(
-        CodeCase{u"1", "COD_TMAR", "2", "", "DtfDesTmar", "Decreto"},
-        CodeCase{u"1", "COD_TMAR", "6", "No existe el Tipo de Marco Normativo. 6", "", ""},
-        CodeCase{u"3", "COD_TMAR", "4", "No existe el Tipo de Marco Normativo. 4", "", ""},
-        CodeCase{u"1", "CLA_TMAR", "6", "", "DtfDesClaTmar", "Ambiental"},
-        CodeCase{u"1", "CLA_TMAR", "4", "No existe la Clasificación de Marco Normativo. 4", "", ""},
-        CodeCase{u"1", "COD_MODU", "2", "", "DtfNomModu", "Contabilidad"},
-        CodeCase{u"1", "COD_MODU", "4", "No existe el Módulo ó No Se Encuentra Instalado. 4", "", ""},
-        CodeCase{u"1", "COD_PROG", "NOEXISTE", "No existe la Tipología. NOEXISTE", "", ""}),
+INSTANTIATE_TEST_SUITE_P(Codes, CodeValidationTest,
+    ::testing::Values(CodeCase {u"1", "COD_TMAR", "2", "", "DtfDesTmar", "Decreto"},
+        CodeCase {u"1", "COD_TMAR", "6", "No existe el Tipo de Marco Normativo. 6", "", ""},
+        CodeCase {u"3", "COD_TMAR", "4", "No existe el Tipo de Marco Normativo. 4", "", ""},
+        CodeCase {u"1", "CLA_TMAR", "6", "", "DtfDesClaTmar", "Ambiental"},
+        CodeCase {u"1", "CLA_TMAR", "4", "No existe la Clasificación de Marco Normativo. 4", "", ""},
+        CodeCase {u"1", "COD_MODU", "2", "", "DtfNomModu", "Contabilidad"},
+        CodeCase {u"1", "COD_MODU", "4", "No existe el Módulo ó No Se Encuentra Instalado. 4", "", ""},
+        CodeCase {u"1", "COD_PROG", "NOEXISTE", "No existe la Tipología. NOEXISTE", "", ""}),
     TestNames::Named(CodeName));
 
 TEST_F(RegisterTest, AModuleCodeClearsTheTypologyOnlyWhenAccepted)

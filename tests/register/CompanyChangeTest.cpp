@@ -24,7 +24,10 @@ struct THelpCallControl {
 
 class TRecordingServer : public IAppServer {
 public:
-    explicit TRecordingServer(std::shared_ptr<IAppServer> inner) : FInner(std::move(inner)) {}
+    explicit TRecordingServer(std::shared_ptr<IAppServer> inner)
+        : FInner(std::move(inner))
+    {
+    }
     TDataPacket AS_GetRecords(const String& p, const TParamValues& params, const String& text) override
     {
         return FInner->AS_GetRecords(p, params, text);
@@ -60,9 +63,8 @@ protected:
     {
         RegisterTest::SetUp();
         gControl = {};
-        RegisterServerClass(GnLexarClassGuid(), GnLexarProgId(), [](const TServerConnectParams& p) {
-            return std::make_shared<TRecordingServer>(CreateGnLexarServer(p));
-        });
+        RegisterServerClass(GnLexarClassGuid(), GnLexarProgId(),
+            [](const TServerConnectParams& p) { return std::make_shared<TRecordingServer>(CreateGnLexarServer(p)); });
     }
     void TearDown() override
     {
@@ -97,8 +99,8 @@ TEST_F(CompanyChangeTest, AsksTheServerForTheHelpKeysOfTheFourLabels)
     EXPECT_TRUE(call[4].IsEmpty());
     EXPECT_EQ(Application->Tag(), 2);
 
-    const char* keys[] = {"ayuda/general/tipos_marco.htm", "ayuda/general/tipos_marco.htm",
-                          "ayuda/general/modulos.htm", "ayuda/general/Programas del sistema.htm"};
+    const char* keys[] = {"ayuda/general/tipos_marco.htm", "ayuda/general/tipos_marco.htm", "ayuda/general/modulos.htm",
+        "ayuda/general/Programas del sistema.htm"};
     const char* infoKeys[] = {"cod_tmar", "cod_tmar", "cod_modu", "cod_prog"};
     const char* fields[] = {"COD_TMAR", "CLA_TMAR", "COD_MODU", "COD_PROG"};
     for (int i = 0; i < 4; ++i) {
@@ -134,7 +136,7 @@ void PrintTo(const ReplyCase& c, std::ostream* os)
 {
     *os << "reply " << TestNames::Quoted(c.Reply);
 }
-class ReplyTest : public CompanyChangeTest, public ::testing::WithParamInterface<ReplyCase> {};
+class ReplyTest : public CompanyChangeTest, public ::testing::WithParamInterface<ReplyCase> { };
 
 TEST_P(ReplyTest, TheReplyIsSplitByTheCommaTextRule)
 {
@@ -148,9 +150,8 @@ TEST_P(ReplyTest, TheReplyIsSplitByTheCommaTextRule)
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, ReplyTest,
-                         ::testing::Values(ReplyCase{"k1 k2,\"k 3\",,k5", {"k1", "k2", "k 3", ""}},
-                                           ReplyCase{"", {"", "", "", ""}}),
-                         TestNames::Named(&ReplyCase::Reply));
+    ::testing::Values(ReplyCase {"k1 k2,\"k 3\",,k5", {"k1", "k2", "k 3", ""}}, ReplyCase {"", {"", "", "", ""}}),
+    TestNames::Named(&ReplyCase::Reply));
 
 TEST_F(CompanyChangeTest, ANullReplyIsAFailedCall)
 {

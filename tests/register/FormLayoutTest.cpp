@@ -1,17 +1,17 @@
 #include "RegisterFixture.h"
 
 #include "dbctrls/DBCtrls.h"
-#include "suite/comp/Uynavegador.h"
-#include "suite/comp/Ydbqbe.h"
-#include "suite/comp/Ynotas.h"
-#include "suite/comp/Ypfield.h"
-#include "vcl/Forms.h"
 #include "suite/comp/Uadjbutton.h"
 #include "suite/comp/Uyelvandbgrid.h"
+#include "suite/comp/Uynavegador.h"
+#include "suite/comp/Ydbqbe.h"
 #include "suite/comp/Ynfecha.h"
+#include "suite/comp/Ynotas.h"
+#include "suite/comp/Ypfield.h"
 #include "vcl/Buttons.h"
-#include "vcl/ExtCtrls.h"
 #include "vcl/ComCtrls.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 
 namespace {
@@ -33,14 +33,22 @@ TEST_F(RegisterTest, TheRecordPageHoldsItsControlsInTabOrder)
     EXPECT_EQ(f->tsB->Caption(), " Búsqueda ");
 
     const EditSpec edits[] = {
-        {"DBEdtCodFluj", "RMT_MARC", 18, 24, 65, false},     {"DBEdtCOD_TMAR", "COD_TMAR", 97, 24, 28, false},
-        {"DBEdtDesCodMarc", "DtfDesTmar", 126, 24, 223, true}, {"DBEdtCLA_TMAR", "CLA_TMAR", 385, 24, 28, false},
-        {"DBEdtDesClaMarc", "DtfDesClaTmar", 414, 24, 223, true}, {"DBEdit6", "NOM_ENTI", 18, 67, 390, false},
-        {"DBEdit1", "NUM_MARC", 414, 67, 132, false},          {"DBEdit2", "FEC_MARC", 552, 67, 85, false},
-        {"DBEdtNomFluj", "DES_MARC", 18, 110, 390, false},     {"GrpVige", nullptr, 414, 101, 252, false},
-        {"DBEdit3", "MOD_MARC", 18, 153, 390, false},          {"DBEdtCOD_MODU", "COD_MODU", 17, 192, 28, false},
-        {"DBEdtDtfNomModu", "DtfNomModu", 46, 192, 241, true}, {"DBEdtCOD_PROG", "COD_PROG", 331, 192, 80, false},
-        {"DBEdtDtfNomProg", "DtfNomProg", 412, 192, 225, true}, {"DBMemo1", "OBS_ERVA", 18, 235, 648, false},
+        {"DBEdtCodFluj", "RMT_MARC", 18, 24, 65, false},
+        {"DBEdtCOD_TMAR", "COD_TMAR", 97, 24, 28, false},
+        {"DBEdtDesCodMarc", "DtfDesTmar", 126, 24, 223, true},
+        {"DBEdtCLA_TMAR", "CLA_TMAR", 385, 24, 28, false},
+        {"DBEdtDesClaMarc", "DtfDesClaTmar", 414, 24, 223, true},
+        {"DBEdit6", "NOM_ENTI", 18, 67, 390, false},
+        {"DBEdit1", "NUM_MARC", 414, 67, 132, false},
+        {"DBEdit2", "FEC_MARC", 552, 67, 85, false},
+        {"DBEdtNomFluj", "DES_MARC", 18, 110, 390, false},
+        {"GrpVige", nullptr, 414, 101, 252, false},
+        {"DBEdit3", "MOD_MARC", 18, 153, 390, false},
+        {"DBEdtCOD_MODU", "COD_MODU", 17, 192, 28, false},
+        {"DBEdtDtfNomModu", "DtfNomModu", 46, 192, 241, true},
+        {"DBEdtCOD_PROG", "COD_PROG", 331, 192, 80, false},
+        {"DBEdtDtfNomProg", "DtfNomProg", 412, 192, 225, true},
+        {"DBMemo1", "OBS_ERVA", 18, 235, 648, false},
         {"PnlAjuntos", nullptr, 17, 303, 168, false},
     };
     std::vector<TWinControl*> order;
@@ -71,7 +79,8 @@ TEST_F(RegisterTest, TheRecordPageHoldsItsControlsInTabOrder)
     EXPECT_EQ(f->DBEdtCodFluj->Color(), clBtnFace);
     EXPECT_TRUE(f->DBEdtCodFluj->TabStop());
 
-    const char* columns[] = {"RMT_MARC", "DES_MARC", "NUM_MARC", "COD_TMAR", "FEC_MARC", "MOD_MARC", "NOM_ENTI", "OBS_ERVA"};
+    const char* columns[]
+        = {"RMT_MARC", "DES_MARC", "NUM_MARC", "COD_TMAR", "FEC_MARC", "MOD_MARC", "NOM_ENTI", "OBS_ERVA"};
     ASSERT_EQ(f->DBGFrm->ColumnCount(), 8);
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(f->DBGFrm->ColumnField(i)->FieldName(), columns[i]);
@@ -87,8 +96,8 @@ TEST_F(RegisterTest, DateButtonsSearchButtonsAndTheAttachmentsPanelKeepTheirLook
         const char* Field;
         int Left, Top;
     };
-    for (const DateSpec& d : {DateSpec{f->YnFecha1, "FEC_MARC", 638, 64}, DateSpec{f->YnFecha2, "VIG_INIC", 95, 32},
-                              DateSpec{f->YnFecha3, "VIG_FINA", 216, 32}}) {
+    for (const DateSpec& d : {DateSpec {f->YnFecha1, "FEC_MARC", 638, 64}, DateSpec {f->YnFecha2, "VIG_INIC", 95, 32},
+             DateSpec {f->YnFecha3, "VIG_FINA", 216, 32}}) {
         EXPECT_EQ(d.Button->DatField(), d.Field);
         EXPECT_EQ(d.Button->DataSource(), f->dtsFrm) << d.Field;
         EXPECT_EQ(d.Button->Left(), d.Left) << d.Field;
@@ -109,7 +118,7 @@ TEST_F(RegisterTest, DateButtonsSearchButtonsAndTheAttachmentsPanelKeepTheirLook
 struct WindowSize {
     const char* Name;
     int Width, Height;
-    int GridHeight;      // the grid's, inside its panel
+    int GridHeight;  // the grid's, inside its panel
     int BoxTop, BoxHeight;
     int PageWidth, PageHeight;
 };
@@ -131,38 +140,37 @@ TEST_P(WindowSizeTest, ThePanelsFollowTheWindowAndThePageKeepsItsDesignAsItsLeas
     const int ch = f->ClientHeight();
 
     // The tool panel and the panels under the grid stretch across and keep their heights.
-    EXPECT_EQ(f->GridPanel1->BoundsRect(), (TRect{0, 0, cw, 65}));
+    EXPECT_EQ(f->GridPanel1->BoundsRect(), (TRect {0, 0, cw, 65}));
     EXPECT_EQ(f->PnlYelvan->Left() + f->PnlYelvan->Width(), cw);
     EXPECT_EQ(f->PnlMenu->Width(), cw - 187);
-    EXPECT_EQ(f->PnlFrmPrncpal->BoundsRect(), (TRect{0, 65, cw, ch}));
-    EXPECT_EQ(f->Panel2->BoundsRect(), (TRect{1, 1, cw - 1, ch - 66}));
+    EXPECT_EQ(f->PnlFrmPrncpal->BoundsRect(), (TRect {0, 65, cw, ch}));
+    EXPECT_EQ(f->Panel2->BoundsRect(), (TRect {1, 1, cw - 1, ch - 66}));
     const int inner = f->Panel2->Height();
-    EXPECT_EQ(f->PnlStatus->BoundsRect(), (TRect{2, inner - 19, cw - 4, inner - 2}));
-    EXPECT_EQ(f->pnlAuditor->BoundsRect(), (TRect{2, inner - 36, cw - 4, inner - 20}));
+    EXPECT_EQ(f->PnlStatus->BoundsRect(), (TRect {2, inner - 19, cw - 4, inner - 2}));
+    EXPECT_EQ(f->pnlAuditor->BoundsRect(), (TRect {2, inner - 36, cw - 4, inner - 20}));
     EXPECT_EQ(f->DBGFrm->Width(), cw - 18);
     EXPECT_EQ(f->DBGFrm->Height(), w.GridHeight);
     EXPECT_EQ(f->PnlGrdFrm->Height(), w.GridHeight + 4);
-    EXPECT_EQ(f->ScBFrm->BoundsRect(), (TRect{8, w.BoxTop, cw - 10, w.BoxTop + w.BoxHeight}));
+    EXPECT_EQ(f->ScBFrm->BoundsRect(), (TRect {8, w.BoxTop, cw - 10, w.BoxTop + w.BoxHeight}));
     // The page fills its scroll box, and is never smaller than its design (the box scrolls then).
     EXPECT_EQ(f->ScBFrm->ClientWidth(), f->ScBFrm->Width());
-    EXPECT_EQ(f->PageControl1->BoundsRect(), (TRect{0, 0, w.PageWidth, w.PageHeight}));
+    EXPECT_EQ(f->PageControl1->BoundsRect(), (TRect {0, 0, w.PageWidth, w.PageHeight}));
     EXPECT_EQ(f->tsD->Parent(), f->PageControl1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowSizeTest,
-                         ::testing::Values(WindowSize{"Design", 823, 646, 92, 100, 410, 797, 410},
-                                           WindowSize{"Enlarged", 1200, 950, 396, 404, 410, 1174, 410},
-                                           WindowSize{"Shrunk", 640, 420, 92, 100, 184, 797, 410}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+    ::testing::Values(WindowSize {"Design", 823, 646, 92, 100, 410, 797, 410},
+        WindowSize {"Enlarged", 1200, 950, 396, 404, 410, 1174, 410},
+        WindowSize {"Shrunk", 640, 420, 92, 100, 184, 797, 410}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(RegisterTest, WithoutAnIconThemeTheButtonsShowTheirTextMarks)
 {
     Abrir();
     TFrmGnLexar* f = FrmGnLexar;
     // The headless back-end has no icon theme: every image-only button keeps a text to show.
-    for (TSpeedButton* b : std::initializer_list<TSpeedButton*>{f->SpeedButton4, f->spbReporte, f->spbPreview,
-                                                                f->DBQbe1, f->NotasYelvan, f->YPFNmTmarc,
-                                                                f->YnFecha1, f->AdjButton, f->YNvgdrFrm->Button(nbNext)}) {
+    for (TSpeedButton* b : std::initializer_list<TSpeedButton*> {f->SpeedButton4, f->spbReporte, f->spbPreview,
+             f->DBQbe1, f->NotasYelvan, f->YPFNmTmarc, f->YnFecha1, f->AdjButton, f->YNvgdrFrm->Button(nbNext)}) {
         EXPECT_TRUE(b->Glyph()->Empty()) << b->Name().toStdString();
         EXPECT_FALSE(b->Caption().isEmpty()) << b->Name().toStdString();
     }

@@ -1,8 +1,8 @@
 #include "GnLexarTestData.h"
 #include "RegisterFixture.h"
-#include "tests/support/ReportTestSupport.h"
 #include "report/Bands.h"
 #include "report/ReportPage.h"
+#include "tests/support/ReportTestSupport.h"
 
 namespace {
 
@@ -34,8 +34,9 @@ TEST_F(GnLexarReportTest, LetterLandscapeWithTheDesignedBandsAndVariables)
         bands << band->Name() + ":" + QString::number(band->Height());
         EXPECT_DOUBLE_EQ(band->Width(), 259);
     }
-    EXPECT_EQ(bands, (QStringList{"PageHeader1:25", "Header1:15", "MasterData1:5", "Footer1:5", "ReportSummary1:10",
-                                  "PageFooter1:4"}));
+    EXPECT_EQ(bands,
+        (QStringList {
+            "PageHeader1:25", "Header1:15", "MasterData1:5", "Footer1:5", "ReportSummary1:10", "PageFooter1:4"}));
     EXPECT_EQ(report.GetDataSet(QStringLiteral("QryGnEmpre")), &dbEmpresa);
     EXPECT_EQ(report.GetDataSet(QStringLiteral("QryGnLexar")), &dbLexar);
     EXPECT_FALSE(dbLexar.CloseDataSource());
@@ -43,8 +44,8 @@ TEST_F(GnLexarReportTest, LetterLandscapeWithTheDesignedBandsAndVariables)
     QStringList variables;
     for (int i = 0; i < report.Variables().Count(); ++i)
         variables << report.Variables().Items(i).Name;
-    EXPECT_EQ(variables,
-              (QStringList{" Globales", "gStCodUsua", "gStDateFormat", "gStNomProg", " Reporte", "gSmCodEmpr"}));
+    EXPECT_EQ(
+        variables, (QStringList {" Globales", "gStCodUsua", "gStDateFormat", "gStNomProg", " Reporte", "gSmCodEmpr"}));
     EXPECT_EQ(report.PrintOptions().Printer, "Por defecto");
     EXPECT_FALSE(report.PreviewOptions().AllowEdit);
 }
@@ -70,23 +71,22 @@ TEST_F(GnLexarReportTest, PrintsHeaderRowsCountAndFooterTexts)
     EXPECT_TRUE(page.Landscape);
 
     const QStringList texts = AllTexts(page);
-    for (const char* text : {"Compañía de Prueba S.A.", "NIT: 900123456", "Generales - Leyario", "Leyario",
-                             "Página: 1", "Tipo", "Clasificación", "Descripción", "Número", "Vigencia",
-                             "Fecha Inicial", "Fecha Final", "Entidad", "Módulo", "Tipología", "Norma",
-                             "Observaciones", "Nro. Registros: ", "Yelvan: YGnLexar", "Usuario: ADMIN",
-                             "Yelvan by Tindra", "Zelvaro"})
+    for (const char* text : {"Compañía de Prueba S.A.", "NIT: 900123456", "Generales - Leyario", "Leyario", "Página: 1",
+             "Tipo", "Clasificación", "Descripción", "Número", "Vigencia", "Fecha Inicial", "Fecha Final", "Entidad",
+             "Módulo", "Tipología", "Norma", "Observaciones", "Nro. Registros: ", "Yelvan: YGnLexar", "Usuario: ADMIN",
+             "Yelvan by Tindra", "Zelvaro"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
     const String date = OnlyText(page, QStringLiteral("MemFecha"))->Text;
     EXPECT_TRUE(date == "Fecha: " + DateToStr(before) || date == "Fecha: " + DateToStr(after)) << date.toStdString();
     EXPECT_TRUE(OnlyText(page, QStringLiteral("MemHora"))->Text.startsWith("Hora: "));
 
-    EXPECT_EQ(TextsOf(pages, QStringLiteral("CelTipo")), (QStringList{"1 - Ley", "1 - "}));
-    EXPECT_EQ(TextsOf(pages, QStringLiteral("CelClasificacion")), (QStringList{"2 - Nacional", " - "}));
+    EXPECT_EQ(TextsOf(pages, QStringLiteral("CelTipo")), (QStringList {"1 - Ley", "1 - "}));
+    EXPECT_EQ(TextsOf(pages, QStringLiteral("CelClasificacion")), (QStringList {"2 - Nacional", " - "}));
     EXPECT_EQ(TextsOf(pages, QStringLiteral("CelFecha")),
-              (QStringList{DateToStr(EncodeDate(2020, 1, 15)), DateToStr(EncodeDate(2020, 1, 15))}));
-    EXPECT_EQ(TextsOf(pages, QStringLiteral("CelFechaFinal")), (QStringList{"", DateToStr(EncodeDate(2021, 12, 31))}));
-    EXPECT_EQ(TextsOf(pages, QStringLiteral("CelTipologia")), (QStringList{"YGN - Ley", "YGN - Ley"}));
-    EXPECT_EQ(TextsOf(pages, QStringLiteral("MemConteo")), QStringList{"2"});
+        (QStringList {DateToStr(EncodeDate(2020, 1, 15)), DateToStr(EncodeDate(2020, 1, 15))}));
+    EXPECT_EQ(TextsOf(pages, QStringLiteral("CelFechaFinal")), (QStringList {"", DateToStr(EncodeDate(2021, 12, 31))}));
+    EXPECT_EQ(TextsOf(pages, QStringLiteral("CelTipologia")), (QStringList {"YGN - Ley", "YGN - Ley"}));
+    EXPECT_EQ(TextsOf(pages, QStringLiteral("MemConteo")), QStringList {"2"});
     EXPECT_TRUE(OnlyText(page, QStringLiteral("MemFabricante"))->Font.Italic);
 
     // The footer stands on the bottom margin; the count line 5 mm into the summary band.
@@ -103,8 +103,8 @@ TEST_F(GnLexarReportTest, AnEmptyRegisterCountsZeroAndTheUserMayBeEmpty)
     report.PrepareReport();
     const TfrxPreparedPages& pages = report.PreparedPages();
     ASSERT_EQ(pages.size(), 1u);
-    EXPECT_EQ(TextsOf(pages, QStringLiteral("MemConteo")), QStringList{"0"});
-    EXPECT_EQ(TextsOf(pages, QStringLiteral("MemUsuario")), QStringList{"Usuario: "});
+    EXPECT_EQ(TextsOf(pages, QStringLiteral("MemConteo")), QStringList {"0"});
+    EXPECT_EQ(TextsOf(pages, QStringLiteral("MemUsuario")), QStringList {"Usuario: "});
     EXPECT_TRUE(TextsOf(pages, QStringLiteral("TitTipo")).isEmpty());
 }
 
@@ -174,8 +174,8 @@ TEST_F(GnLexarReportTest, AnObservationLongerThanAPageGoesOnOverTheNextPagesInEv
             // shows its first line at its top.
             std::vector<const TfrxPageItem*> row;
             for (const TfrxPageItem& item : page.Items)
-                if (item.Kind == TfrxItemKind::ikText && item.ObjectName.startsWith(u"Cel") &&
-                    item.Box.Top == part->Box.Top)
+                if (item.Kind == TfrxItemKind::ikText && item.ObjectName.startsWith(u"Cel")
+                    && item.Box.Top == part->Box.Top)
                     row.push_back(&item);
             ASSERT_EQ(row.size(), 12u) << i;
             firstParts += !part->Continued;
@@ -197,8 +197,8 @@ TEST_F(GnLexarReportTest, AnObservationLongerThanAPageGoesOnOverTheNextPagesInEv
         for (const TfrxPageItem* cell : page.TextsOf(QStringLiteral("CelDescripcion")))
             if (!cell->Continued)
                 rows << cell->Text;
-    EXPECT_EQ(rows, (QStringList{"Norma 1", "Norma 2", "Norma 3"}));
-    EXPECT_EQ(TextsOf(pages, QStringLiteral("MemConteo")), QStringList{"3"});
+    EXPECT_EQ(rows, (QStringList {"Norma 1", "Norma 2", "Norma 3"}));
+    EXPECT_EQ(TextsOf(pages, QStringLiteral("MemConteo")), QStringList {"3"});
 }
 
 TEST_F(GnLexarReportTest, ManyRowsBreakIntoPagesEachWithHeaderAndFooter)
@@ -223,7 +223,7 @@ TEST_F(GnLexarReportTest, ManyRowsBreakIntoPagesEachWithHeaderAndFooter)
     ASSERT_EQ(rows.size(), 60);
     EXPECT_EQ(rows.front(), "Norma 1");
     EXPECT_EQ(rows.back(), "Norma 60");
-    EXPECT_EQ(TextsOf(pages, QStringLiteral("MemConteo")), QStringList{"60"});
+    EXPECT_EQ(TextsOf(pages, QStringLiteral("MemConteo")), QStringList {"60"});
 }
 
 TEST_F(GnLexarReportTest, ALongCompanyNamePushesTheTitlesDown)

@@ -37,7 +37,7 @@ protected:
         for (const char* small : {"COD_TMAR", "CLA_TMAR", "COD_MODU"})
             l.Add(QString::fromLatin1(small), TFieldType::ftSmallint);
         for (const char* text : {"DtfDesTmar", "DtfDesClaTmar", "DES_MARC", "NUM_MARC", "NOM_ENTI", "DtfNomModu",
-                                 "COD_PROG", "DtfNomProg", "MOD_MARC"})
+                 "COD_PROG", "DtfNomProg", "MOD_MARC"})
             l.Add(QString::fromLatin1(text), TFieldType::ftString, 200);
         for (const char* date : {"FEC_MARC", "VIG_INIC", "VIG_FINA"})
             l.Add(QString::fromLatin1(date), TFieldType::ftDateTime);
@@ -93,17 +93,16 @@ protected:
     TNorm Simple(int i) const
     {
         return {Variant(static_cast<int16_t>(1)), Variant("Ley"), Variant(static_cast<int16_t>(2)), Variant("Nacional"),
-                QStringLiteral("Norma %1").arg(i), QStringLiteral("N-%1").arg(i), Variant(EncodeDate(2020, 1, 15)),
-                Variant(EncodeDate(2020, 2, 1)), Variant::Null(), QStringLiteral("Congreso"),
-                Variant(static_cast<int16_t>(3)), Variant("Nómina"), Variant("YGN"), Variant("Ley"),
-                QString(), QString()};
+            QStringLiteral("Norma %1").arg(i), QStringLiteral("N-%1").arg(i), Variant(EncodeDate(2020, 1, 15)),
+            Variant(EncodeDate(2020, 2, 1)), Variant::Null(), QStringLiteral("Congreso"),
+            Variant(static_cast<int16_t>(3)), Variant("Nómina"), Variant("YGN"), Variant("Ley"), QString(), QString()};
     }
 
-    TComponent owner{nullptr};
-    TMemDataSet empresas{&owner};
-    TMemDataSet normas{&owner};
-    TfrxDBDataset dbEmpresa{&owner};
-    TfrxDBDataset dbLexar{&owner};
-    TfrxReport report{&owner};
+    TComponent owner {nullptr};
+    TMemDataSet empresas {&owner};
+    TMemDataSet normas {&owner};
+    TfrxDBDataset dbEmpresa {&owner};
+    TfrxDBDataset dbLexar {&owner};
+    TfrxReport report {&owner};
     String usuario = QStringLiteral("ADMIN");
 };

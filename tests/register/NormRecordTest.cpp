@@ -82,7 +82,7 @@ TEST_F(RegisterTest, ANewRecordIsStampedAndFocusesTheTypeCode)
     EXPECT_EQ(F("ACT_ESTA")->AsString(), "A");
     EXPECT_EQ(F("RMT_MARC")->AsInteger(), 0);
     for (const char* name : {"CAS_CONT", "DES_MARC", "NUM_MARC", "COD_TMAR", "CLA_TMAR", "FEC_MARC", "VIG_INIC",
-                             "VIG_FINA", "COD_MODU", "COD_PROG", "MOD_MARC", "OBS_ERVA", "NOM_ENTI", "ADJ_GUID"})
+             "VIG_FINA", "COD_MODU", "COD_PROG", "MOD_MARC", "OBS_ERVA", "NOM_ENTI", "ADJ_GUID"})
         EXPECT_TRUE(F(name)->IsNull()) << name;
     EXPECT_EQ(Screen->ActiveControl(), static_cast<TControl*>(FrmGnLexar->DBEdtCOD_TMAR));
 }
@@ -91,17 +91,16 @@ TEST_F(RegisterTest, PostingListsEveryEmptyRequiredField)
 {
     Abrir();
     Lexar()->Insert();
-    const String expected = QStringLiteral("Debe Ingresar Los Siguientes Campos: ") + CR + QStringLiteral("Descripción") +
-                            CR + QStringLiteral("Número") + CR + QStringLiteral("Tipo") + CR +
-                            QStringLiteral("Clasificación") + CR + QStringLiteral("Fecha") + CR +
-                            QStringLiteral("Vigencia Inicial");
+    const String expected = QStringLiteral("Debe Ingresar Los Siguientes Campos: ") + CR + QStringLiteral("Descripción")
+        + CR + QStringLiteral("Número") + CR + QStringLiteral("Tipo") + CR + QStringLiteral("Clasificación") + CR
+        + QStringLiteral("Fecha") + CR + QStringLiteral("Vigencia Inicial");
     EXPECT_EQ(Error([&] { Lexar()->Post(); }), expected);
     EXPECT_EQ(Lexar()->State(), dsInsert);
 
     NuevaNormaCompleta();
     F("VIG_INIC")->Clear();
     EXPECT_EQ(Error([&] { Lexar()->Post(); }),
-              QStringLiteral("Debe Ingresar Los Siguientes Campos: ") + CR + QStringLiteral("Vigencia Inicial"));
+        QStringLiteral("Debe Ingresar Los Siguientes Campos: ") + CR + QStringLiteral("Vigencia Inicial"));
 }
 
 TEST_F(RegisterTest, ANormWithOnlyRequiredFieldsReachesTheServerWithItsNumber)
@@ -136,7 +135,7 @@ std::string RangeName(const RangeCase& c)
         + (c.FinaFirst ? "EndFirst" : "StartFirst");
 }
 
-class ValidityRangeTest : public RegisterTest, public ::testing::WithParamInterface<RangeCase> {};
+class ValidityRangeTest : public RegisterTest, public ::testing::WithParamInterface<RangeCase> { };
 
 TEST_P(ValidityRangeTest, StartMustNotFollowEnd)
 {
@@ -160,10 +159,9 @@ TEST_P(ValidityRangeTest, StartMustNotFollowEnd)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ValidityRangeTest,
-                         ::testing::Values(RangeCase{3600, 3600, false, true}, RangeCase{3601, 3600, false, false},
-                                           RangeCase{3600, 3601, false, true}, RangeCase{7200, 3600, true, false},
-                                           RangeCase{0, 86400, true, true}),
-                         TestNames::Named(RangeName));
+    ::testing::Values(RangeCase {3600, 3600, false, true}, RangeCase {3601, 3600, false, false},
+        RangeCase {3600, 3601, false, true}, RangeCase {7200, 3600, true, false}, RangeCase {0, 86400, true, true}),
+    TestNames::Named(RangeName));
 
 TEST_F(RegisterTest, ClearingADateNeverRaises)
 {

@@ -81,17 +81,17 @@ std::string ConditionName(const ConditionCase& c)
 {
     return std::string(c.Palabra) + ' ' + SearchedBy(c);
 }
-class ConditionTest : public SearchTest, public ::testing::WithParamInterface<ConditionCase> {};
+class ConditionTest : public SearchTest, public ::testing::WithParamInterface<ConditionCase> { };
 
 TEST_P(ConditionTest, BuildsTheConditionToTheCharacter)
 {
     const ConditionCase& c = GetParam();
     Buscar(c.Palabra, c.Modulo, c.Tipologia);
     const String k = QString::fromUtf8(c.Prepared);
-    const String modulo =
-        QStringLiteral(" COD_MODU IN (SELECT COD_MODU FROM GN_MODUL WHERE UPPER(NOM_MODU) LIKE '%%") + k + "%%' ) ";
-    const String tipologia =
-        QStringLiteral(" COD_PROG IN (SELECT COD_PROG FROM GN_PROGR WHERE UPPER(NOM_PROG) LIKE '%%") + k + "%%' ) ";
+    const String modulo
+        = QStringLiteral(" COD_MODU IN (SELECT COD_MODU FROM GN_MODUL WHERE UPPER(NOM_MODU) LIKE '%%") + k + "%%' ) ";
+    const String tipologia
+        = QStringLiteral(" COD_PROG IN (SELECT COD_PROG FROM GN_PROGR WHERE UPPER(NOM_PROG) LIKE '%%") + k + "%%' ) ";
     String grupo = QStringLiteral(" AND ( ");
     if (c.Modulo)
         grupo += modulo;
@@ -109,12 +109,10 @@ TEST_P(ConditionTest, BuildsTheConditionToTheCharacter)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keywords, ConditionTest,
-                         ::testing::Values(ConditionCase{"empleados", false, true, "EMPLEADOS"},
-                                           ConditionCase{"nómina", true, false, "NóMINA"},
-                                           ConditionCase{"Plan", true, true, "PLAN"},
-                                           ConditionCase{"o'x", true, true, "O''X"},
-                                           ConditionCase{" a ", false, true, " A "}),
-                         TestNames::Named(ConditionName));
+    ::testing::Values(ConditionCase {"empleados", false, true, "EMPLEADOS"},
+        ConditionCase {"nómina", true, false, "NóMINA"}, ConditionCase {"Plan", true, true, "PLAN"},
+        ConditionCase {"o'x", true, true, "O''X"}, ConditionCase {" a ", false, true, " A "}),
+    TestNames::Named(ConditionName));
 
 TEST_F(SearchTest, FindsByTypologyOrModuleNameWithWildcards)
 {
@@ -162,8 +160,8 @@ TEST_F(SearchTest, EditingAFoundNormUnlocksTheSearchPage)
     const String comando = Lexar()->CommandText();
     f->PageControl1->UserChangePage(f->tsB);
     f->BitBtnBuscar->UserClick();
-    EXPECT_TRUE(Lexar()->CommandText().endsWith(QStringLiteral(" AND ") +
-                                                 comando.mid(comando.indexOf(QStringLiteral("WHERE")) + 5)));
+    EXPECT_TRUE(Lexar()->CommandText().endsWith(
+        QStringLiteral(" AND ") + comando.mid(comando.indexOf(QStringLiteral("WHERE")) + 5)));
 }
 
 TEST_F(SearchTest, ClearingRunsTheRegisterWithoutTheKeyword)

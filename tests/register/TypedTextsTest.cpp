@@ -4,12 +4,12 @@
 // literal), which the module must not depend on.
 #include "RegisterFixture.h"
 
-#include "tests/support/PgCluster.h"
 #include "appserver/GnLexarServer.h"
 #include "dbctrls/DBCtrls.h"
 #include "suite/comp/Uynavegador.h"
 #include "suite/comp/Ydbqbe.h"
 #include "suite/comp/Yfrmqbe.h"
+#include "tests/support/PgCluster.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/Simulate.h"
 #include "vcl/StdCtrls.h"

@@ -1,11 +1,11 @@
-#include "tests/support/ReportTestSupport.h"
+#include "report/DBDataset.h"
 #include "db/MemDataSet.h"
 #include "db/StdFields.h"
 #include "report/Bands.h"
-#include "report/DBDataset.h"
 #include "report/MemoView.h"
 #include "report/Report.h"
 #include "report/ReportPage.h"
+#include "tests/support/ReportTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ public:
     void Load(const std::vector<TRowValues>& rows)
     {
         std::vector<TRowValues> copy = rows;
-        LoadData({TColumnDef{QStringLiteral("N"), TFieldType::ftInteger}}, std::move(copy));
+        LoadData({TColumnDef {QStringLiteral("N"), TFieldType::ftInteger}}, std::move(copy));
     }
 };
 
@@ -52,10 +52,10 @@ protected:
     }
 
     TFakeMeasurer measurer;
-    TComponent owner{nullptr};
-    TSourceDataSet data{&owner};
-    TfrxDBDataset frx{&owner};
-    TfrxReport report{&owner};
+    TComponent owner {nullptr};
+    TSourceDataSet data {&owner};
+    TfrxDBDataset frx {&owner};
+    TfrxReport report {&owner};
     TfrxMemoView* memo = nullptr;
     int opens = 0;
 };
@@ -77,7 +77,7 @@ TEST_F(DBDatasetTest, WalksEveryRowWithItsCalculatedFieldsWithoutMovingTheCursor
     data.AfterScroll = [&](TDataSet*) { ++scrolls; };
     memo->SetText(QStringLiteral("[Q.\"N\"] - [Q.\"DtfNombre\"]"));
 
-    EXPECT_EQ(Cells(), (QStringList{"10 - n10", "20 - n20", "30 - n30"}));
+    EXPECT_EQ(Cells(), (QStringList {"10 - n10", "20 - n20", "30 - n30"}));
     EXPECT_TRUE(data.Active());
     EXPECT_EQ(data.RecNo(), 2);
     EXPECT_EQ(scrolls, 0);
@@ -86,7 +86,7 @@ TEST_F(DBDatasetTest, WalksEveryRowWithItsCalculatedFieldsWithoutMovingTheCursor
 
 TEST_F(DBDatasetTest, OpensAClosedDatasetAndClosesItOnlyWhenAskedTo)
 {
-    EXPECT_EQ(Cells(), (QStringList{"10", "20", "30"}));
+    EXPECT_EQ(Cells(), (QStringList {"10", "20", "30"}));
     EXPECT_TRUE(data.Active());
     EXPECT_EQ(Cells().size(), 3);
     EXPECT_EQ(opens, 1);

@@ -1,8 +1,8 @@
 // With no painter a report is measured with fixed metrics: the Arial-compatible widths and lines.
 #include "report/FixedMeasurer.h"
+#include "report/ReportPainter.h"
 #include "tests/register/GnLexarTestData.h"
 #include "tests/support/ReportTestSupport.h"
-#include "report/ReportPainter.h"
 
 #include <QtEndian>
 

@@ -1,4 +1,3 @@
-#include "tests/support/ReportTestSupport.h"
 #include "report/Bands.h"
 #include "report/Expression.h"
 #include "report/MemoView.h"
@@ -6,6 +5,7 @@
 #include "report/Report.h"
 #include "report/ReportLayout.h"
 #include "report/ReportPage.h"
+#include "tests/support/ReportTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +19,12 @@ protected:
         page = new TfrxReportPage(&report);
         page->SetPaperWidth(100);
         page->SetPaperHeight(60);
-        for (auto set : {&TfrxReportPage::SetLeftMargin, &TfrxReportPage::SetTopMargin,
-                         &TfrxReportPage::SetRightMargin, &TfrxReportPage::SetBottomMargin})
+        for (auto set : {&TfrxReportPage::SetLeftMargin, &TfrxReportPage::SetTopMargin, &TfrxReportPage::SetRightMargin,
+                 &TfrxReportPage::SetBottomMargin})
             (page->*set)(5);
     }
 
-    template <class TBand>
-    TBand* AddBand(const char* name, double height, bool stretched = false)
+    template <class TBand> TBand* AddBand(const char* name, double height, bool stretched = false)
     {
         auto* band = new TBand(page);
         band->SetName(QString::fromLatin1(name));
@@ -34,8 +33,8 @@ protected:
         return band;
     }
 
-    static TfrxMemoView* AddMemo(TfrxBand* band, const char* name, double left, double top, double width,
-                                 double height, const String& text)
+    static TfrxMemoView* AddMemo(
+        TfrxBand* band, const char* name, double left, double top, double width, double height, const String& text)
     {
         auto* memo = new TfrxMemoView(band);
         memo->SetName(QString::fromLatin1(name));
@@ -63,7 +62,7 @@ protected:
     }
 
     TFakeMeasurer measurer;
-    TfrxReport report{nullptr};
+    TfrxReport report {nullptr};
     TfrxReportPage* page = nullptr;
 };
 
@@ -147,12 +146,12 @@ TEST(ExpressionTest, ValuesPrintInTheDefaultTextForm)
 TEST_F(LayoutTest, CellsOfARowTakeTheHeightOfTheTallest)
 {
     auto* data = new TListDataSet(&report, QStringLiteral("T"), {QStringLiteral("A"), QStringLiteral("B")},
-                                  {{Variant("x"), Variant("y")}, {Variant("long text that wraps"), Variant("y")}});
+        {{Variant("x"), Variant("y")}, {Variant("long text that wraps"), Variant("y")}});
     report.AddDataSet(data);
     auto* band = AddBand<TfrxMasterData>("MasterData1", 5, true);
     band->SetDataSet(data);
     for (auto* memo : {AddMemo(band, "CelA", 0, 0, 10, 5, QStringLiteral("[T.\"A\"]")),
-                       AddMemo(band, "CelB", 10, 0, 10, 5, QStringLiteral("[T.\"B\"]"))})
+             AddMemo(band, "CelB", 10, 0, 10, 5, QStringLiteral("[T.\"B\"]"))})
         memo->SetStretchMode(TfrxStretchMode::smMaxHeight);
 
     const TfrxPreparedPage& out = Prepare().at(0);
@@ -174,8 +173,7 @@ TEST_F(LayoutTest, ObjectsMoveDownUnderAGrowingNeighbour)
 {
     auto* band = AddBand<TfrxBand>("Band1", 20, true);
     const String text = QStringLiteral("aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm");
-    AddMemo(band, "Grows", 0, 0, 30, 4, text)
-        ->SetStretchMode(TfrxStretchMode::smStretch);
+    AddMemo(band, "Grows", 0, 0, 30, 4, text)->SetStretchMode(TfrxStretchMode::smStretch);
     AddMemo(band, "Covered", 5, 4, 10, 4, QStringLiteral("c"))->SetShiftMode(TfrxShiftMode::smWhenOverlapped);
     AddMemo(band, "Beside", 40, 4, 10, 4, QStringLiteral("s"))->SetShiftMode(TfrxShiftMode::smAlways);
     AddMemo(band, "Fixed", 0, 8, 10, 4, QStringLiteral("f"));
@@ -217,7 +215,7 @@ TEST_F(LayoutTest, PagesBreakWithHeaderAndFooterOnEachPage)
         master->SetDataSet(data);
         AddMemo(master, "Celda", 0, 0, 20, 5, QStringLiteral("[T.\"N\"]"));
         AddMemo(AddBand<TfrxReportSummary>("ReportSummary1", 10), "Conteo", 0, 0, 20, 5,
-                QStringLiteral("[COUNT(MasterData1)]"));
+            QStringLiteral("[COUNT(MasterData1)]"));
         AddMemo(AddBand<TfrxPageFooter>("PageFooter1", 5), "Pie", 0, 0, 30, 5, QStringLiteral("Pie [PAGE#]"));
 
         const TfrxPreparedPages& pages = Prepare();
@@ -242,7 +240,7 @@ TEST_F(LayoutTest, PagesBreakWithHeaderAndFooterOnEachPage)
         for (int i = 0; i < 18; ++i)
             expected << QString::number(i);
         EXPECT_EQ(rows, expected);
-        EXPECT_EQ(TextsOf(pages, QStringLiteral("Conteo")), QStringList{"18"});
+        EXPECT_EQ(TextsOf(pages, QStringLiteral("Conteo")), QStringList {"18"});
         EXPECT_EQ(data->Begun, 1);
         EXPECT_EQ(data->Ended, 1);
     }
@@ -283,20 +281,19 @@ TEST_F(LayoutTest, ARowTallerThanAPageGoesOnOverTheNextPages)
 {
     const String tall = Words(30);  // 15 lines, 60 mm; a page holds 35 mm of rows
     auto* data = new TListDataSet(&report, QStringLiteral("T"), {QStringLiteral("A"), QStringLiteral("B")},
-                                  {{Variant("a0"), Variant("b0")}, {Variant("a1"), Variant(tall)},
-                                   {Variant("a2"), Variant("b2")}});
+        {{Variant("a0"), Variant("b0")}, {Variant("a1"), Variant(tall)}, {Variant("a2"), Variant("b2")}});
     report.AddDataSet(data);
     AddMemo(AddBand<TfrxPageHeader>("PageHeader1", 10), "Pagina", 0, 0, 20, 5, QStringLiteral("[PAGE#]"));
     auto* master = AddBand<TfrxMasterData>("MasterData1", 5, true);
     master->SetDataSet(data);
     for (auto* memo : {AddMemo(master, "CelA", 0, 0, 10, 5, QStringLiteral("[T.\"A\"]")),
-                       AddMemo(master, "CelB", 10, 0, 10, 5, QStringLiteral("[T.\"B\"]"))}) {
+             AddMemo(master, "CelB", 10, 0, 10, 5, QStringLiteral("[T.\"B\"]"))}) {
         memo->SetVAlign(TfrxVAlign::vaCenter);
         memo->SetStretchMode(TfrxStretchMode::smMaxHeight);
         memo->Frame().SetAll(true);
     }
     AddMemo(AddBand<TfrxReportSummary>("ReportSummary1", 10), "Conteo", 0, 0, 20, 5,
-            QStringLiteral("[COUNT(MasterData1)]"));
+        QStringLiteral("[COUNT(MasterData1)]"));
     AddMemo(AddBand<TfrxPageFooter>("PageFooter1", 5), "Pie", 0, 0, 30, 5, QStringLiteral("Pie"));
 
     const TfrxPreparedPages& pages = Prepare();
@@ -336,7 +333,7 @@ TEST_F(LayoutTest, ARowTallerThanAPageGoesOnOverTheNextPages)
     EXPECT_DOUBLE_EQ(b1[1]->Box.Top, 20);
     EXPECT_DOUBLE_EQ(b1[1]->Box.Height, 30);
     EXPECT_EQ(b1[1]->Lines.size(), 7u);
-    EXPECT_EQ(RulesOf(pages[0], QStringLiteral("CelB")), (std::vector<double>{15, 20, 20, 50}));
+    EXPECT_EQ(RulesOf(pages[0], QStringLiteral("CelB")), (std::vector<double> {15, 20, 20, 50}));
 
     // The rest of it opens the next page, every cell as tall as the longest rest, framed again.
     const TfrxPageItem* a2 = OnlyText(pages[1], QStringLiteral("CelA"));
@@ -354,16 +351,16 @@ TEST_F(LayoutTest, ARowTallerThanAPageGoesOnOverTheNextPages)
     ASSERT_EQ(b2->Lines.size(), 8u);
     EXPECT_EQ(b2->Lines[0].Text, "w15 w16");
     EXPECT_DOUBLE_EQ(b2->Lines[0].Baseline, 18);
-    EXPECT_EQ(RulesOf(pages[1], QStringLiteral("CelA")), (std::vector<double>{15, 47}));
+    EXPECT_EQ(RulesOf(pages[1], QStringLiteral("CelA")), (std::vector<double> {15, 47}));
 
     const std::vector<String> wrapped = WrapText(measurer, TfrxFont(), tall, 10, true);
     EXPECT_EQ(LinesOf(pages, QStringLiteral("CelB")),
-              QStringList{"b0"} + QStringList(wrapped.begin(), wrapped.end()) + QStringList{"b2"});
-    EXPECT_EQ(LinesOf(pages, QStringLiteral("CelA")), (QStringList{"a0", "a1", "a2"}));
+        QStringList {"b0"} + QStringList(wrapped.begin(), wrapped.end()) + QStringList {"b2"});
+    EXPECT_EQ(LinesOf(pages, QStringLiteral("CelA")), (QStringList {"a0", "a1", "a2"}));
     // The row after it does not fit the 3 mm left and starts the third page.
     ASSERT_NE(OnlyText(pages[2], QStringLiteral("CelA")), nullptr);
     EXPECT_DOUBLE_EQ(OnlyText(pages[2], QStringLiteral("CelA"))->Box.Top, 15);
-    EXPECT_EQ(TextsOf(pages, QStringLiteral("Conteo")), QStringList{"3"});
+    EXPECT_EQ(TextsOf(pages, QStringLiteral("Conteo")), QStringList {"3"});
 }
 
 TEST_F(LayoutTest, ASplitBandMovesWhatStoodBelowAndCutsAPictureAcrossParts)
@@ -414,11 +411,11 @@ TEST_F(LayoutTest, NoRowsPrintsACountOfZeroAndNoColumnHeader)
     AddBand<TfrxMasterData>("MasterData1", 5)->SetDataSet(data);
     AddMemo(AddBand<TfrxFooter>("Footer1", 5), "Fin", 0, 0, 20, 5, QStringLiteral("fin"));
     AddMemo(AddBand<TfrxReportSummary>("ReportSummary1", 10), "Conteo", 0, 5, 20, 5,
-            QStringLiteral("Nro. [COUNT(MasterData1)]"));
+        QStringLiteral("Nro. [COUNT(MasterData1)]"));
 
     const TfrxPreparedPages& pages = Prepare();
     ASSERT_EQ(pages.size(), 1u);
-    EXPECT_EQ(TextsOf(pages, QStringLiteral("Conteo")), QStringList{"Nro. 0"});
+    EXPECT_EQ(TextsOf(pages, QStringLiteral("Conteo")), QStringList {"Nro. 0"});
     EXPECT_TRUE(TextsOf(pages, QStringLiteral("Titulo")).isEmpty());
     EXPECT_TRUE(TextsOf(pages, QStringLiteral("Fin")).isEmpty());
     EXPECT_DOUBLE_EQ(OnlyText(pages[0], QStringLiteral("Conteo"))->Box.Top, 10);
@@ -435,10 +432,10 @@ TEST_F(LayoutTest, VariablesAreAskedThroughTheValueEventAndUnknownOnesPrintEmpty
             value = Variant("answer");
     };
     AddMemo(AddBand<TfrxBand>("Band1", 5), "Texto", 0, 0, 90, 5,
-            QStringLiteral("[gKnown]|[gEmpty]|[gAsked]|[gNone]|[gasked]"));
+        QStringLiteral("[gKnown]|[gEmpty]|[gAsked]|[gNone]|[gasked]"));
 
-    EXPECT_EQ(TextsOf(Prepare(), QStringLiteral("Texto")), QStringList{"stored||answer||"});
-    EXPECT_EQ(asked, (QStringList{"gKnown=stored", "gEmpty=", "gAsked=", "gNone=", "gasked="}));
+    EXPECT_EQ(TextsOf(Prepare(), QStringLiteral("Texto")), QStringList {"stored||answer||"});
+    EXPECT_EQ(asked, (QStringList {"gKnown=stored", "gEmpty=", "gAsked=", "gNone=", "gasked="}));
 }
 
 TEST_F(LayoutTest, AFailedRunRaisesAndKeepsTheLastPages)
@@ -450,7 +447,7 @@ TEST_F(LayoutTest, AFailedRunRaisesAndKeepsTheLastPages)
         memo->SetText(QString::fromLatin1(text));
         EXPECT_THROW(report.PrepareReport(), Exception) << text;
         ASSERT_EQ(report.PreparedPages().size(), 1u);
-        EXPECT_EQ(TextsOf(report.PreparedPages(), QStringLiteral("Texto")), QStringList{"1"});
+        EXPECT_EQ(TextsOf(report.PreparedPages(), QStringLiteral("Texto")), QStringList {"1"});
     }
     EXPECT_EQ(data->Begun, data->Ended);
 }
@@ -460,9 +457,9 @@ TEST_F(LayoutTest, PreparingWithoutClearingAppendsAndNumbersOn)
     AddMemo(AddBand<TfrxPageHeader>("PageHeader1", 5), "Pagina", 0, 0, 20, 5, QStringLiteral("[PAGE#]"));
     report.PrepareReport(true);
     report.PrepareReport(false);
-    EXPECT_EQ(TextsOf(report.PreparedPages(), QStringLiteral("Pagina")), (QStringList{"1", "2"}));
+    EXPECT_EQ(TextsOf(report.PreparedPages(), QStringLiteral("Pagina")), (QStringList {"1", "2"}));
     report.PrepareReport(true);
-    EXPECT_EQ(TextsOf(report.PreparedPages(), QStringLiteral("Pagina")), QStringList{"1"});
+    EXPECT_EQ(TextsOf(report.PreparedPages(), QStringLiteral("Pagina")), QStringList {"1"});
 }
 
 TEST_F(LayoutTest, TextIsAlignedInsideItsGapsAndFramed)
@@ -541,8 +538,8 @@ TEST_F(LayoutTest, PicturesFitTheirBoxKeepingTheirShape)
 
 TEST_F(LayoutTest, APictureFieldIsReadForEachRow)
 {
-    auto* data = new TListDataSet(&report, QStringLiteral("E"), {QStringLiteral("BMP")},
-                                  {{Variant(QByteArray("20x10"))}, {Variant::Null()}});
+    auto* data = new TListDataSet(
+        &report, QStringLiteral("E"), {QStringLiteral("BMP")}, {{Variant(QByteArray("20x10"))}, {Variant::Null()}});
     report.AddDataSet(data);
     auto* band = AddBand<TfrxMasterData>("MasterData1", 10);
     band->SetDataSet(data);

@@ -1,12 +1,12 @@
 // The preview as a form of the component model on the headless back-end: recorded as a modal form,
 // driven through its buttons, its file dialog and its errors going through the widget set.
-#include "tests/register/GnLexarTestData.h"
-#include "tests/support/ReportTestSupport.h"
 #include "report/FixedMeasurer.h"
 #include "report/PDFExport.h"
 #include "report/PreviewForm.h"
 #include "report/PreviewPage.h"
 #include "report/ReportPainter.h"
+#include "tests/register/GnLexarTestData.h"
+#include "tests/support/ReportTestSupport.h"
 #include "vcl/Application.h"
 #include "vcl/Buttons.h"
 #include "vcl/Dialogs.h"

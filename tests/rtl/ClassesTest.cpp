@@ -27,7 +27,9 @@ TEST(StringList, CommaTextReading)
         {"a,,", {"a", "", ""}},
         {"a , b", {"a", "b"}},
         {"a, ,b", {"a", "", "b"}},
-        {"a\tb\x01" "c", {"a", "b", "c"}},
+        {"a\tb\x01"
+         "c",
+            {"a", "b", "c"}},
         {"\"a\"\"b\",c", {"a\"b", "c"}},
         {"\"a, b\" c", {"a, b", "c"}},
         {"\"open, to the end", {"open, to the end"}},
@@ -94,7 +96,7 @@ TEST(StringList, TextSplitsAtEveryLineBreakKind)
 
 TEST(StringList, IndexErrorsNameTheIndex)
 {
-    TStringList list{"a", "b"};
+    TStringList list {"a", "b"};
     auto message = [](auto&& action) {
         try {
             action();
@@ -112,7 +114,7 @@ TEST(StringList, IndexErrorsNameTheIndex)
 
 TEST(StringList, EditingAndSearching)
 {
-    TStringList list{"Alpha", "beta"};
+    TStringList list {"Alpha", "beta"};
     list.Insert(2, "gamma");
     list.Insert(0, "zero");
     list.Delete(1);

@@ -59,7 +59,7 @@ TEST_F(DateTimeTest, FormatSpecifiers)
     EXPECT_EQ(FormatDateTime(QStringLiteral("hh:nn ampm"), EncodeTime(0, 5, 0, 0)), QStringLiteral("12:05 AM"));
     EXPECT_EQ(FormatDateTime(QStringLiteral("h AM/PM"), EncodeTime(13, 0, 0, 0)), QStringLiteral("1 PM"));
     EXPECT_EQ(FormatDateTime(QStringLiteral("hh:nn:ss.zzz"), TDateTime(EncodeDate(2024, 1, 1).Value - 1e-10)),
-              QStringLiteral("00:00:00.000"));
+        QStringLiteral("00:00:00.000"));
     EXPECT_EQ(DateTimeToStr(EncodeDate(2024, 3, 5)), QStringLiteral("05/03/2024"));
 
     FormatSettings.DateSeparator = u'.';
@@ -90,7 +90,7 @@ TEST_F(DateTimeTest, ReadingFollowsTheShortDateFormat)
 TEST_F(DateTimeTest, BadTextRaisesConvertErrorQuotingIt)
 {
     for (const char* text : {"", "abc", "31/02/2024", "05/13/2024", "05-03-2024", "05/03/2024 25:00", "05/03/2024 x",
-                             "1/1/10000", "12:60"}) {
+             "1/1/10000", "12:60"}) {
         try {
             StrToDateTime(QString::fromUtf8(text));
             ADD_FAILURE() << text;

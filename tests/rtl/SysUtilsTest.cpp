@@ -1,5 +1,5 @@
-#include "rtl/DateTime.h"
 #include "rtl/SysUtils.h"
+#include "rtl/DateTime.h"
 
 #include <gtest/gtest.h>
 

@@ -26,8 +26,8 @@ volatile sig_atomic_t gPostmaster = 0;
 
 String RandomPassword()
 {
-    return QString::number(QRandomGenerator::system()->generate64(), 16) +
-           QString::number(QRandomGenerator::system()->generate64(), 16);
+    return QString::number(QRandomGenerator::system()->generate64(), 16)
+        + QString::number(QRandomGenerator::system()->generate64(), 16);
 }
 
 // A crashing test program takes its server down with it.
@@ -65,13 +65,13 @@ bool RunTool(const std::vector<std::string>& command, const std::string& dir, st
 int FreePort()
 {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
+    sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
     int port = 0;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
+        && getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
         port = ntohs(address.sin_port);
     close(fd);
     return port;
@@ -93,7 +93,7 @@ public:
 
 [[maybe_unused]] ::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new TPgEnvironment);
 
-} // namespace
+}  // namespace
 
 TPgCluster& TPgCluster::Instance()
 {
@@ -128,16 +128,16 @@ bool TPgCluster::StartOnce(std::string& error)
     GiveToPostgres(passwordFile);
     std::string output;
     if (!RunTool({ServerBin + "initdb", "-D", FDir + "/data", "-U", "postgres", "--pwfile=" + passwordFile,
-                  "--auth=scram-sha-256", "-E", "UTF8", "--no-locale", "--no-sync"},
-                 FDir, output)) {
+                     "--auth=scram-sha-256", "-E", "UTF8", "--no-locale", "--no-sync"},
+            FDir, output)) {
         error = "initdb failed: " + output;
         return false;
     }
     std::filesystem::remove(passwordFile);
     for (int attempt = 0; attempt < 5 && !FStarted; ++attempt) {
         FPort = FreePort();
-        const std::string options = "-c listen_addresses=127.0.0.1 -p " + std::to_string(FPort) + " -k " + FDir +
-                                    " -c fsync=off -c full_page_writes=off";
+        const std::string options = "-c listen_addresses=127.0.0.1 -p " + std::to_string(FPort) + " -k " + FDir
+            + " -c fsync=off -c full_page_writes=off";
         FStarted = RunTool(
             {ServerBin + "pg_ctl", "-D", FDir + "/data", "-l", FDir + "/log", "-w", "-t", "60", "-o", options, "start"},
             FDir, output);
@@ -148,9 +148,9 @@ bool TPgCluster::StartOnce(std::string& error)
         error = "pg_ctl start failed: " + output + log.readAll().toStdString();
         return false;
     }
-    if (!RunAsSuperuser(std::string("CREATE ROLE ") + ModuleRole + " LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE " +
-                            "PASSWORD '" + FPassword.toStdString() + "'",
-                        error)) {
+    if (!RunAsSuperuser(std::string("CREATE ROLE ") + ModuleRole + " LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE "
+                + "PASSWORD '" + FPassword.toStdString() + "'",
+            error)) {
         error = "CREATE ROLE failed: " + error;
         return false;
     }
@@ -159,11 +159,11 @@ bool TPgCluster::StartOnce(std::string& error)
     gPostmaster = sig_atomic_t(FPostmaster);
     // On a stack of its own, so that a stack overflow still reaches the handler.
     static std::vector<char> signalStack(1 << 16);
-    stack_t alternate{};
+    stack_t alternate {};
     alternate.ss_sp = signalStack.data();
     alternate.ss_size = signalStack.size();
     sigaltstack(&alternate, nullptr);
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = StopOnSignal;
     action.sa_flags = SA_ONSTACK | SA_RESETHAND;
     for (int sig : {SIGABRT, SIGSEGV, SIGINT, SIGTERM, SIGBUS, SIGFPE})

@@ -28,9 +28,11 @@ public:
 // Rows of values under column names; records which rows were read.
 class TListDataSet : public TfrxDataSet {
 public:
-    TListDataSet(TComponent* owner, const String& userName, QStringList columns,
-                 std::vector<std::vector<Variant>> rows = {})
-        : TfrxDataSet(owner), Columns(std::move(columns)), Rows(std::move(rows))
+    TListDataSet(
+        TComponent* owner, const String& userName, QStringList columns, std::vector<std::vector<Variant>> rows = {})
+        : TfrxDataSet(owner)
+        , Columns(std::move(columns))
+        , Rows(std::move(rows))
     {
         SetUserName(userName);
     }

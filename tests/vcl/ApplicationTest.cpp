@@ -18,7 +18,8 @@ TProbeForm* ProbeForm = nullptr;
 
 class TProbeForm : public TForm {
 public:
-    explicit TProbeForm(TComponent* owner) : TForm(owner)
+    explicit TProbeForm(TComponent* owner)
+        : TForm(owner)
     {
         auto* panel = new TTracedComponent(this, "Panel", gProbe.Trace);
         (void)panel;
@@ -42,7 +43,8 @@ private:
 
 class TProbeModule : public TDataModule {
 public:
-    explicit TProbeModule(TComponent* owner) : TDataModule(owner)
+    explicit TProbeModule(TComponent* owner)
+        : TDataModule(owner)
     {
         OnCreate = [](TObject*) { gProbe.Trace += "Module.OnCreate;"; };
     }
@@ -165,7 +167,7 @@ TEST_F(VclTest, MessageBoxesAreLoggedAndAnswered)
     ASSERT_EQ(log.size(), 4u);
     EXPECT_EQ(log[0].Text, "uno\rdos");
     EXPECT_EQ(log[0].Type, mtCustom);
-    EXPECT_TRUE(log[0].Buttons == TMsgDlgButtons{mbOK});
+    EXPECT_TRUE(log[0].Buttons == TMsgDlgButtons {mbOK});
     EXPECT_EQ(log[1].Type, mtConfirmation);
     EXPECT_TRUE(log[1].Buttons == (mbYes | mbNo));
     EXPECT_EQ(log[2].HelpContext, 7);

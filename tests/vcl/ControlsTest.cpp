@@ -11,7 +11,8 @@ namespace {
 // pages that hold one edit each.
 class TLayoutForm : public TForm {
 public:
-    explicit TLayoutForm(TComponent* owner) : TForm(owner)
+    explicit TLayoutForm(TComponent* owner)
+        : TForm(owner)
     {
         SetName("FrmLayout");
         Group = Make<TGroupBox>(this, "Group");
@@ -23,13 +24,12 @@ public:
         Page1 = Make<TTabSheet>(Pages, "Page1");
         OnPage0 = Make<TEdit>(Page0, "OnPage0");
         OnPage1 = Make<TEdit>(Page1, "OnPage1");
-        for (TWinControl* c : std::initializer_list<TWinControl*>{Group, Inner1, Inner2, Outer, OnPage0, OnPage1}) {
+        for (TWinControl* c : std::initializer_list<TWinControl*> {Group, Inner1, Inner2, Outer, OnPage0, OnPage1}) {
             c->OnEnter = [this, c](TObject*) { Trace += "Enter:" + c->Name() + ";"; };
             c->OnExit = [this, c](TObject*) { Trace += "Exit:" + c->Name() + ";"; };
         }
     }
-    template <class T>
-    T* Make(TWinControl* parent, const char* name)
+    template <class T> T* Make(TWinControl* parent, const char* name)
     {
         auto* c = new T(this);
         c->SetName(QString::fromLatin1(name));
@@ -110,7 +110,8 @@ TEST_F(ControlsTest, FocusIsRefusedWhereTheUserCouldNotGo)
     };
     const Case cases[] = {
         {"disabled", [](TLayoutForm& f) { f.Inner1->SetEnabled(false); }, [](TLayoutForm& f) { return f.Inner1; }},
-        {"disabled parent", [](TLayoutForm& f) { f.Group->SetEnabled(false); }, [](TLayoutForm& f) { return f.Inner1; }},
+        {"disabled parent", [](TLayoutForm& f) { f.Group->SetEnabled(false); },
+            [](TLayoutForm& f) { return f.Inner1; }},
         {"invisible", [](TLayoutForm& f) { f.Outer->SetVisible(false); }, [](TLayoutForm& f) { return f.Outer; }},
         {"invisible parent", [](TLayoutForm& f) { f.Group->Hide(); }, [](TLayoutForm& f) { return f.Inner2; }},
         {"hidden tab sheet", [](TLayoutForm&) {}, [](TLayoutForm& f) { return f.OnPage1; }},
@@ -258,14 +259,14 @@ TEST_F(ControlsTest, AlignedControlsShareTheParent)
     left->SetAlign(alLeft);
     bottom->SetAlign(alBottom);
     top->SetAlign(alTop);
-    EXPECT_EQ(top->BoundsRect(), (TRect{0, 0, 400, 50}));
-    EXPECT_EQ(bottom->BoundsRect(), (TRect{0, 270, 400, 300}));
-    EXPECT_EQ(left->BoundsRect(), (TRect{0, 50, 100, 270}));
-    EXPECT_EQ(client->BoundsRect(), (TRect{100, 50, 400, 270}));
+    EXPECT_EQ(top->BoundsRect(), (TRect {0, 0, 400, 50}));
+    EXPECT_EQ(bottom->BoundsRect(), (TRect {0, 270, 400, 300}));
+    EXPECT_EQ(left->BoundsRect(), (TRect {0, 50, 100, 270}));
+    EXPECT_EQ(client->BoundsRect(), (TRect {100, 50, 400, 270}));
     top->SetVisible(false);
-    EXPECT_EQ(client->BoundsRect(), (TRect{100, 0, 400, 270}));
+    EXPECT_EQ(client->BoundsRect(), (TRect {100, 0, 400, 270}));
     Form->SetBounds(0, 0, 500, 400);
-    EXPECT_EQ(client->BoundsRect(), (TRect{100, 0, 500, 370}));
+    EXPECT_EQ(client->BoundsRect(), (TRect {100, 0, 500, 370}));
 }
 
 TEST_F(ControlsTest, AnchoredControlsKeepTheirDistance)
@@ -280,8 +281,8 @@ TEST_F(ControlsTest, AnchoredControlsKeepTheirDistance)
     stretch->SetBounds(10, 40, 180, 50);
     stretch->SetAnchors({akLeft, akTop, akRight, akBottom});
     panel->SetBounds(0, 0, 300, 150);
-    EXPECT_EQ(right->BoundsRect(), (TRect{250, 10, 290, 30}));
-    EXPECT_EQ(stretch->BoundsRect(), (TRect{10, 40, 290, 140}));
+    EXPECT_EQ(right->BoundsRect(), (TRect {250, 10, 290, 30}));
+    EXPECT_EQ(stretch->BoundsRect(), (TRect {10, 40, 290, 140}));
 }
 
 TEST_F(ControlsTest, ConstraintsHoldAgainstBoundsAndAlignment)
@@ -293,9 +294,9 @@ TEST_F(ControlsTest, ConstraintsHoldAgainstBoundsAndAlignment)
     page->Constraints()->SetMinWidth(250);
     page->Constraints()->SetMinHeight(150);
     page->SetAlign(alClient);
-    EXPECT_EQ(page->BoundsRect(), (TRect{0, 0, 300, 200}));
+    EXPECT_EQ(page->BoundsRect(), (TRect {0, 0, 300, 200}));
     box->SetBounds(0, 0, 200, 100);
-    EXPECT_EQ(page->BoundsRect(), (TRect{0, 0, 250, 150})) << "the least size, whatever the alignment asks";
+    EXPECT_EQ(page->BoundsRect(), (TRect {0, 0, 250, 150})) << "the least size, whatever the alignment asks";
     page->Constraints()->SetMaxHeight(120);
     EXPECT_EQ(page->Constraints()->MinHeight(), 120) << "a greatest size below the least lowers the least";
     EXPECT_EQ(page->Height(), 120) << "new limits apply at once";
@@ -303,7 +304,7 @@ TEST_F(ControlsTest, ConstraintsHoldAgainstBoundsAndAlignment)
     EXPECT_EQ(page->Height(), 100);
     page->SetAlign(alNone);
     page->SetBounds(0, 0, 400, 400);
-    EXPECT_EQ(page->BoundsRect(), (TRect{0, 0, 400, 120}));
+    EXPECT_EQ(page->BoundsRect(), (TRect {0, 0, 400, 120}));
 }
 
 TEST_F(ControlsTest, ParentLookIsInherited)

@@ -11,7 +11,8 @@ namespace {
 // tell it from the mrCancel of a show that simply ends).
 class TDialog : public TForm {
 public:
-    explicit TDialog(TComponent* owner) : TForm(owner)
+    explicit TDialog(TComponent* owner)
+        : TForm(owner)
     {
         SetName("Dialogo");
         Edit = new TEdit(this);
@@ -219,7 +220,8 @@ TLoadedForm* LoadedForm = nullptr;
 
 class TLoadedForm : public TForm {
 public:
-    explicit TLoadedForm(TComponent* owner) : TForm(owner)
+    explicit TLoadedForm(TComponent* owner)
+        : TForm(owner)
     {
         SetName("FrmCargada");
         SetBorderStyle(bsNone);

@@ -20,8 +20,7 @@ protected:
         FreeAndNil(Form);
         VclTest::TearDown();
     }
-    template <class T>
-    T* Make()
+    template <class T> T* Make()
     {
         auto* c = new T(Form);
         c->SetParent(Form);
@@ -30,7 +29,8 @@ protected:
     // Traces key presses and changes of an edit: "KeyPress:a;Change:a;".
     void TraceEdit(TCustomEdit* edit)
     {
-        edit->OnKeyPress = [this](TObject*, char16_t& key) { Trace += QStringLiteral("KeyPress:") + QChar(key) + u';'; };
+        edit->OnKeyPress
+            = [this](TObject*, char16_t& key) { Trace += QStringLiteral("KeyPress:") + QChar(key) + u';'; };
         edit->OnChange = [this, edit](TObject*) { Trace += "Change:" + edit->Text() + u';'; };
     }
     TForm* Form = nullptr;

@@ -1,9 +1,9 @@
 #pragma once
 // Shared by the component-model tests: the headless back-end starts each test empty.
-#include "vcl/Forms.h"
 #include "tests/support/HeadlessTest.h"
 #include "tests/support/QStringPrinting.h"
 #include "tests/support/TracedComponent.h"
+#include "vcl/Forms.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

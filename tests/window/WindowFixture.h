@@ -4,8 +4,8 @@
 #include "CGnLexar/CGnLexar.h"
 #include "register/UGnLexar.h"
 #include "report/qt/QtReport.h"
-#include "vcl/qt/QtBackend.h"
 #include "tests/support/QtTestApplication.h"
+#include "vcl/qt/QtBackend.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 #include "WindowFixture.h"
 
 #include "CGnLexar/CGnLexar.h"
-#include "dbctrls/DBCtrls.h"
 #include "db/StdFields.h"
+#include "dbctrls/DBCtrls.h"
 #include "lookup/DLLUFORM.h"
 #include "register/DGnLexar.h"
 #include "register/UGnLexar.h"
@@ -74,8 +74,8 @@ TEST_F(WindowTest, BothPagesRender)
     const QString dir = QString::fromLocal8Bit(qgetenv("LEYARIO_SCREENSHOTS"));
     for (TTabSheet* page : {f->tsD, f->tsB}) {
         f->PageControl1->UserChangePage(page);
-        const QString file = (dir.isEmpty() ? QDir::tempPath() : dir) + QStringLiteral("/leyario-") +
-                             page->Name() + QStringLiteral(".png");
+        const QString file = (dir.isEmpty() ? QDir::tempPath() : dir) + QStringLiteral("/leyario-") + page->Name()
+            + QStringLiteral(".png");
         ASSERT_TRUE(GrabFormToPng(f, file));
         QImage image(file);
         ASSERT_FALSE(image.isNull());

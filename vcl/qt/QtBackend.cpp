@@ -6,9 +6,9 @@
 #include "vcl/qt/QtWidgetSet.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QIcon>
 #include <QPalette>
 #include <QPixmap>
 #include <QScreen>

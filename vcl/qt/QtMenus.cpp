@@ -11,11 +11,15 @@ using TPath = QList<int>;
 
 class TMenuWatch : public TComponent {
 public:
-    explicit TMenuWatch(TMenu* menu) : TComponent(nullptr) { FMenu = menu; }
+    explicit TMenuWatch(TMenu* menu)
+        : TComponent(nullptr)
+    {
+        FMenu = menu;
+    }
     TMenu* Menu() const { return FMenu; }
 
 private:
-    TComponentReference<TMenu> FMenu{this};
+    TComponentReference<TMenu> FMenu {this};
 };
 
 TMenuItem* ItemAt(TMenu* menu, const TPath& path)

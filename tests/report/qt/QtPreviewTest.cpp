@@ -1,10 +1,10 @@
 // The preview on the Qt back-end, driven through its widgets as a person does.
-#include "tests/register/GnLexarTestData.h"
 #include "QtReportFixture.h"
-#include "tests/support/ReportTestSupport.h"
 #include "report/PDFExport.h"
 #include "report/PreviewPage.h"
 #include "report/qt/QtPreviewPagePeer.h"
+#include "tests/register/GnLexarTestData.h"
+#include "tests/support/ReportTestSupport.h"
 #include "vcl/Application.h"
 #include "vcl/Buttons.h"
 #include "vcl/ExtCtrls.h"

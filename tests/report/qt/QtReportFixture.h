@@ -1,10 +1,10 @@
 #pragma once
 // The report painted with Qt, in a process whose windows are on the Qt back-end (offscreen), as
 // the host sets it up; and a way to act on a preview while its modal loop runs.
-#include "tests/register/GnLexarTestData.h"
 #include "report/PDFExport.h"
 #include "report/PreviewForm.h"
 #include "report/qt/QtReport.h"
+#include "tests/register/GnLexarTestData.h"
 #include "vcl/Forms.h"
 #include "vcl/qt/QtBackend.h"
 

@@ -1,11 +1,11 @@
 #include "QtReportFixture.h"
 #include "report/FixedMeasurer.h"
-#include "tests/register/GnLexarTestData.h"
-#include "tests/support/ReportTestSupport.h"
 #include "report/PDFExport.h"
 #include "report/qt/PagePainter.h"
 #include "report/qt/PrinterOutput.h"
 #include "report/qt/QtMeasurer.h"
+#include "tests/register/GnLexarTestData.h"
+#include "tests/support/ReportTestSupport.h"
 
 #include <QBuffer>
 #include <QFontInfo>
@@ -70,7 +70,7 @@ TEST(FontTest, TheFixedMetricsAreThoseOfTheQtFont)
         font.Height = 11;
         font.Bold = bold;
         for (const char* text : {"Generales - Leyario", "Clasificación", "Nro. Registros: ", "Compañía de Prueba S.A.",
-                                 "1 - Ley", "NIT: 900123456", "Usuario: ADMIN", "WWW iii 0123456789", "¿Qué?"}) {
+                 "1 - Ley", "NIT: 900123456", "Usuario: ADMIN", "WWW iii 0123456789", "¿Qué?"}) {
             const String s = QString::fromUtf8(text);
             // Qt sizes the font to whole device pixels and kerns; nothing else may differ.
             EXPECT_NEAR(fixed.TextWidth(font, s), qt.TextWidth(font, s), qt.TextWidth(font, s) * 0.02)
@@ -108,9 +108,8 @@ TEST_F(RenderTest, ThePdfHasTheLetterLandscapePagesMetadataAndTexts)
 
     const String text = Poppler("pdftotext", {QStringLiteral("-layout"), File("normas.pdf"), QStringLiteral("-")});
     for (const char* expected : {"Generales - Leyario", "Página: 1", "Página: 2", "Clasificación", "Vigencia",
-                                 "Compañía de Prueba S.A.", "NIT: 900123456", "1 - Ley", "Norma 40",
-                                 "Nro. Registros:", "Yelvan: YGnLexar", "Usuario: ADMIN", "Yelvan by Tindra",
-                                 "Zelvaro"})
+             "Compañía de Prueba S.A.", "NIT: 900123456", "1 - Ley", "Norma 40", "Nro. Registros:", "Yelvan: YGnLexar",
+             "Usuario: ADMIN", "Yelvan by Tindra", "Zelvaro"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
 }
 
@@ -158,20 +157,23 @@ TEST_F(RenderTest, AnObservationLongerThanAPageReachesEveryOutputWhole)
     ASSERT_GT(report.PreparedPages().size(), 3u);
 
     const std::pair<const char*, std::function<void(const String&)>> outputs[] = {
-        {"preview", [&](const String& file) {
-             InPreview([&](TfrxPreviewForm& preview) { preview.ExportToPdf(file); });
-             report.ShowPreparedReport();
-         }},
-        {"export", [&](const String& file) {
-             pdf.SetFileName(file);
-             ASSERT_TRUE(report.Export(&pdf));
-         }},
-        {"printer", [&](const String& file) {
-             QPrinter printer(QPrinter::HighResolution);
-             printer.setOutputFormat(QPrinter::PdfFormat);
-             printer.setOutputFileName(file);
-             PrintPagesOn(printer, report.PreparedPages());
-         }},
+        {"preview",
+            [&](const String& file) {
+                InPreview([&](TfrxPreviewForm& preview) { preview.ExportToPdf(file); });
+                report.ShowPreparedReport();
+            }},
+        {"export",
+            [&](const String& file) {
+                pdf.SetFileName(file);
+                ASSERT_TRUE(report.Export(&pdf));
+            }},
+        {"printer",
+            [&](const String& file) {
+                QPrinter printer(QPrinter::HighResolution);
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(file);
+                PrintPagesOn(printer, report.PreparedPages());
+            }},
     };
     for (const auto& [name, write] : outputs) {
         const String file = dir.filePath(QString::fromLatin1(name) + ".pdf");

@@ -17,7 +17,7 @@ protected:
     {
         SuiteCompTest::SetUp();
         FRegistro = Dataset(QStringLiteral("DtsPGnLexar"),
-                            QStringLiteral("SELECT * FROM GN_LEXAR WHERE COD_EMPR = 1 ORDER BY RMT_MARC"));
+            QStringLiteral("SELECT * FROM GN_LEXAR WHERE COD_EMPR = 1 ORDER BY RMT_MARC"));
         FRegistro->Open();
         FBoton = new TAdjButton(FForma);
         FBoton->SetParent(FForma);
@@ -74,9 +74,9 @@ TEST_F(AdjuntosTest, AFileIsAttachedReadBackAndDeleted)
     const String guid = FRegistro->FieldByName(QStringLiteral("ADJ_GUID"))->AsString();
     ASSERT_EQ(guid.size(), 36);
     EXPECT_EQ(FRegistro->ChangeCount(), 0);
-    EXPECT_EQ(Contar(QStringLiteral("SELECT * FROM GN_LEXAR WHERE COD_EMPR = 1 AND RMT_MARC = 1 AND ADJ_GUID = ") +
-                     QuotedStr(guid)),
-              1);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT * FROM GN_LEXAR WHERE COD_EMPR = 1 AND RMT_MARC = 1 AND ADJ_GUID = ")
+                  + QuotedStr(guid)),
+        1);
 
     Headless().QueueFileName(copia);
     String abierto;

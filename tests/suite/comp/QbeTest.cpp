@@ -103,10 +103,11 @@ TEST_F(QbeTest, TypedValuesReachTheQueryOnlyAsLiteralsOrCheckedValues)
     const TCaso casos[] = {
         {"DES_MARC", QStringLiteral("prot"), QStringLiteral(" AND UPPER(DES_MARC) LIKE 'PROT%'"), 1},
         {"DES_MARC", QStringLiteral("d'a"), QStringLiteral(" AND UPPER(DES_MARC) LIKE 'D''A%'"), 0},
-        {"DES_MARC", QStringLiteral("x' OR '1'='1"), QStringLiteral(" AND UPPER(DES_MARC) LIKE 'X'' OR ''1''=''1%'"), 0},
+        {"DES_MARC", QStringLiteral("x' OR '1'='1"), QStringLiteral(" AND UPPER(DES_MARC) LIKE 'X'' OR ''1''=''1%'"),
+            0},
         {"RMT_MARC", QStringLiteral(" 3 "), QStringLiteral(" AND RMT_MARC = 3"), 1},
         {"FEC_MARC", QStringLiteral("17/10/2012"),
-         QStringLiteral(" AND (FEC_MARC >= '2012-10-17 00:00:00.000' AND FEC_MARC < '2012-10-18 00:00:00.000')"), 1},
+            QStringLiteral(" AND (FEC_MARC >= '2012-10-17 00:00:00.000' AND FEC_MARC < '2012-10-18 00:00:00.000')"), 1},
     };
     for (const TCaso& c : casos) {
         SCOPED_TRACE(c.Valor.toStdString());
@@ -157,7 +158,7 @@ TEST_F(QbeTest, ComparisonsOtherThanEqualityOnlyWhenFilteringIsAllowed)
     EXPECT_THROW(FQbe->ArmarCondicion({{rmt, QStringLiteral("<= 2")}}), EConvertError);
     FQbe->SetPermiteFiltro(true);
     EXPECT_EQ(FQbe->ArmarCondicion({{rmt, QStringLiteral("<= 2")}, {fec, QStringLiteral(">1/1/2015")}}),
-              QStringLiteral(" AND RMT_MARC <= 2 AND FEC_MARC >= '2015-01-02 00:00:00.000'"));
+        QStringLiteral(" AND RMT_MARC <= 2 AND FEC_MARC >= '2015-01-02 00:00:00.000'"));
     EXPECT_THROW(FQbe->ArmarCondicion({{rmt, QStringLiteral("=> 2")}}), EConvertError);
 }
 

@@ -16,7 +16,7 @@ void SuiteCompTest::SetUp()
     FServer = CreateGnLexarServer(params);
     auto server = FServer;
     RegisterServerClass(QString::fromLatin1(TestGuid), QString::fromLatin1(TestProgId),
-                        [server](const TServerConnectParams&) { return server; });
+        [server](const TServerConnectParams&) { return server; });
     FForma = new TForm(nullptr);
     FForma->SetName(QStringLiteral("FrmPrueba"));
     FConexion = new SDCOMConnection(FForma);

@@ -4,9 +4,9 @@
 #include "appserver/GnLexarServer.h"
 #include "suite/comp/Usclientdataset.h"
 #include "suite/comp/Usdcomconnection.h"
-#include "vcl/Forms.h"
 #include "tests/support/HeadlessTest.h"
 #include "tests/support/QStringPrinting.h"
+#include "vcl/Forms.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +24,7 @@ protected:
     // Rows of a statement, read through the server's scratch provider.
     int Contar(const String& sql);
     // Runs fn inside the next modal form, as a T.
-    template <class T>
-    void EnModal(std::function<void(T&)> fn)
+    template <class T> void EnModal(std::function<void(T&)> fn)
     {
         Headless().SetModalDriver([fn](TCustomForm& form) {
             auto* t = dynamic_cast<T*>(&form);

@@ -1,6 +1,8 @@
 #pragma once
 // Shared by the Qt back-end tests: a QApplication on the offscreen platform, forms that go at the
 // end of each test, and helpers that act inside a modal loop.
+#include "tests/support/QStringPrinting.h"
+#include "tests/support/QtTestApplication.h"
 #include "vcl/Buttons.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/Dialogs.h"
@@ -8,8 +10,6 @@
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/qt/QtBackend.h"
-#include "tests/support/QStringPrinting.h"
-#include "tests/support/QtTestApplication.h"
 
 #include <QAbstractButton>
 #include <QApplication>
