@@ -25,9 +25,8 @@ TSqlBackend& Db()
     static const std::unique_ptr<TSqlBackend> db = [] {
         auto backend = OpenSqliteBackend(QStringLiteral(":memory:"));
         for (const char* name : kProviders)
-            backend->Execute(CreateTableSql(*FindSchemaTable(FindGnProvider(QString::fromLatin1(name))->UpdateTable),
-                                 TSqlDialect::sdSqlite),
-                {});
+            backend->Execute(
+                CreateTableSql(*FindSchemaTable(FindGnProvider(QString::fromLatin1(name))->UpdateTable), *backend), {});
         return backend;
     }();
     return *db;
