@@ -1,16 +1,13 @@
 // Opening the norm register and computing norm descriptions through the data module, the client
 // dataset and the application server, each beside the same SQL run straight through SQLite.
 #include "appserver/GnLexarServer.h"
+#include "bench/BenchSupport.h"
 #include "bench/NormDatabase.h"
 #include "bench/RawSqlite.h"
 #include "db/RemoteServer.h"
 #include "db/StdFields.h"
 #include "register/DGnLexar.h"
 #include "suite/comp/Usclientdataset.h"
-
-#include <benchmark/benchmark.h>
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -23,13 +20,21 @@
 namespace {
 
 // The sizes can be made smaller on the command line (--norms=N, --described=N), for a profiler.
-int NormCount = 100000;
-int DescribedCount = 10000;
+int NormCount()
+{
+    return BenchSize("norms", 100000);
+}
+
+int DescribedCount()
+{
+    return BenchSize("described", 10000);
+}
+
 const char* const RegisterSql = "SELECT * FROM GN_LEXAR WHERE COD_EMPR = 1";
 
 // Everything the benchmarks share, made once before they run.
 struct TBenchContext {
-    TNormDatabase Database {NormCount};
+    TNormDatabase Database {NormCount()};
     std::unique_ptr<TComponent> Owner = std::make_unique<TComponent>(nullptr);
     TDCOMConnection* Connection = nullptr;
     TDtmGnLexar* Module = nullptr;
@@ -52,27 +57,35 @@ struct TBenchContext {
             ds->SetRemoteServer(Connection);
         Module->QryGnLexar->SetCommandText(QString::fromLatin1(RegisterSql));
         Raw = std::make_unique<TRawSqlite>(Database.FileName().toStdString());
-        Keys = Raw->NormKeys(RegisterSql, DescribedCount);
+        Keys = Raw->NormKeys(RegisterSql, size_t(DescribedCount()));
     }
 };
 
-TBenchContext* Bench = nullptr;
+void CheckPaths();
 
-// A failing run is marked as such and ends; the others go on.
-template <typename F> bool Guarded(benchmark::State& state, F&& work)
+// Made on first use, so that a run of other benchmarks does not wait for it.
+TBenchContext* Shared()
 {
-    try {
-        work();
-        return true;
-    } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
-        return false;
+    static std::unique_ptr<TBenchContext> context;
+    if (!context) {
+        context = std::make_unique<TBenchContext>();
+        CheckPaths();
     }
+    return context.get();
+}
+
+// The shared context, or nullptr with the benchmark marked failed when it cannot be made.
+TBenchContext* Ready(benchmark::State& state)
+{
+    TBenchContext* context = nullptr;
+    Guarded(state, [&] { context = Shared(); });
+    return context;
 }
 
 SClientDataSet* Register()
 {
-    SClientDataSet* ds = Bench->Module->QryGnLexar;
+    TBenchContext* bench = Shared();
+    SClientDataSet* ds = bench->Module->QryGnLexar;
     if (!ds->Active())
         ds->Open();
     return ds;
@@ -80,7 +93,8 @@ SClientDataSet* Register()
 
 TRawDescriptions DatasetDescriptions()
 {
-    const TDtmGnLexar& m = *Bench->Module;
+    TBenchContext* bench = Shared();
+    const TDtmGnLexar& m = *bench->Module;
     return {m.QryGnLexarDtfDesTmar->AsString().toStdString(), m.QryGnLexarDtfDesClaTmar->AsString().toStdString(),
         m.QryGnLexarDtfNomModu->AsString().toStdString(), m.QryGnLexarDtfNomProg->AsString().toStdString()};
 }
@@ -102,16 +116,17 @@ bool SameDescriptions(const TRawDescriptions& a, const TRawDescriptions& b)
 // nothing; a difference is reported, not fatal.
 void CheckPaths()
 {
+    TBenchContext* bench = Shared();
     SClientDataSet* ds = Register();
-    const size_t rawRows = Bench->Raw->ReadAll(RegisterSql).size();
-    if (ds->RecordCount() != NormCount || rawRows != size_t(NormCount))
+    const size_t rawRows = bench->Raw->ReadAll(RegisterSql).size();
+    if (ds->RecordCount() != NormCount() || rawRows != size_t(NormCount()))
         std::printf("check: the register holds %d rows through the dataset and %zu raw, %d expected\n",
-            ds->RecordCount(), rawRows, NormCount);
+            ds->RecordCount(), rawRows, NormCount());
     int differing = 0, described = 0;
     TRawDescriptions raw;
-    const int count = int(Bench->Keys.size());
+    const int count = int(bench->Keys.size());
     for (int i = 0; i < count; ++i) {
-        Bench->Raw->Describe(Bench->Keys[size_t(i)], raw);
+        bench->Raw->Describe(bench->Keys[size_t(i)], raw);
         TRawDescriptions viaDataset;
         ds->ReadRow(i, [&] { viaDataset = DatasetDescriptions(); });
         differing += SameDescriptions(raw, viaDataset) ? 0 : 1;
@@ -125,10 +140,13 @@ void CheckPaths()
 
 void BM_OpenRegister_Raw(benchmark::State& state)
 {
+    TBenchContext* bench = Ready(state);
+    if (!bench)
+        return;
     size_t rows = 0;
     for (auto _ : state) {
         if (!Guarded(state, [&] {
-                std::vector<TRawRow> all = Bench->Raw->ReadAll(RegisterSql);
+                std::vector<TRawRow> all = bench->Raw->ReadAll(RegisterSql);
                 rows = all.size();
                 benchmark::DoNotOptimize(all.data());
             }))
@@ -140,7 +158,10 @@ void BM_OpenRegister_Raw(benchmark::State& state)
 
 void BM_OpenRegister_Dataset(benchmark::State& state)
 {
-    SClientDataSet* ds = Bench->Module->QryGnLexar;
+    TBenchContext* bench = Ready(state);
+    if (!bench)
+        return;
+    SClientDataSet* ds = bench->Module->QryGnLexar;
     for (auto _ : state) {
         if (!Guarded(state, [&] {
                 ds->Close();
@@ -155,29 +176,35 @@ void BM_OpenRegister_Dataset(benchmark::State& state)
 
 void BM_Descriptions_Raw(benchmark::State& state)
 {
+    TBenchContext* bench = Ready(state);
+    if (!bench)
+        return;
     TRawDescriptions out;
     for (auto _ : state) {
         if (!Guarded(state, [&] {
                 size_t found = 0;
-                for (const TRawNormKeys& keys : Bench->Keys) {
-                    Bench->Raw->Describe(keys, out);
+                for (const TRawNormKeys& keys : bench->Keys) {
+                    bench->Raw->Describe(keys, out);
                     found += out.Type.size() + out.Classification.size() + out.Module.size() + out.Program.size();
                 }
                 benchmark::DoNotOptimize(found);
             }))
             break;
     }
-    state.counters["lookups"] = 4.0 * double(Bench->Keys.size());
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(Bench->Keys.size()));
+    state.counters["lookups"] = 4.0 * double(bench->Keys.size());
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(bench->Keys.size()));
 }
 
 void BM_Descriptions_Dataset(benchmark::State& state)
 {
+    TBenchContext* bench = Ready(state);
+    if (!bench)
+        return;
     SClientDataSet* ds = nullptr;
     if (!Guarded(state, [&] { ds = Register(); }))
         return;
-    const TDtmGnLexar& m = *Bench->Module;
-    const int count = std::min(int(Bench->Keys.size()), ds->RecordCount());
+    const TDtmGnLexar& m = *bench->Module;
+    const int count = std::min(int(bench->Keys.size()), ds->RecordCount());
     for (auto _ : state) {
         if (!Guarded(state, [&] {
                 size_t found = 0;
@@ -200,121 +227,14 @@ BENCHMARK(BM_OpenRegister_Dataset)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Descriptions_Raw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Descriptions_Dataset)->Unit(benchmark::kMillisecond);
 
-// Shows the runs as the console reporter does and keeps each benchmark's time per iteration (the
-// median when repetitions are asked for) for the summary.
-class TSummaryReporter : public benchmark::ConsoleReporter {
-public:
-    explicit TSummaryReporter(OutputOptions options)
-        : ConsoleReporter(options)
-    {
-    }
-
-    void ReportRuns(const std::vector<Run>& reports) override
-    {
-        for (const Run& run : reports) {
-            if (run.error_occurred || run.iterations <= 0)
-                continue;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Iteration && !FMedian.count(run.run_name.function_name))
-                FSeconds[run.run_name.function_name] = run.real_accumulated_time / double(run.iterations);
-            else if (median) {
-                FSeconds[run.run_name.function_name] = run.real_accumulated_time / double(run.iterations);
-                FMedian[run.run_name.function_name] = true;
-            }
-        }
-        ConsoleReporter::ReportRuns(reports);
-    }
-
-    void PrintSummary() const
-    {
-        std::printf("\n");
-        const int described = int(Bench->Keys.size());
-        Line("open of the register (%d norms)", NormCount, "BM_OpenRegister_Dataset", "BM_OpenRegister_Raw", 2.0,
-            NormCount, "row");
-        Line("descriptions (%d norms, 4 lookups each)", described, "BM_Descriptions_Dataset", "BM_Descriptions_Raw",
-            3.0, 4 * described, "lookup");
-    }
-
-private:
-    // The overhead is what the dataset path adds to each unit of work, in microseconds.
-    void Line(const char* what, int count, const std::string& dataset, const std::string& raw, double goal, int units,
-        const char* unit) const
-    {
-        char title[96];
-        std::snprintf(title, sizeof title, what, count);
-        const auto d = FSeconds.find(dataset);
-        const auto r = FSeconds.find(raw);
-        if (d == FSeconds.end() || r == FSeconds.end() || r->second <= 0) {
-            std::printf("%-44s not measured in this run\n", title);
-            return;
-        }
-        const double ratio = d->second / r->second;
-        const double overhead = units > 0 ? (d->second - r->second) / units * 1e6 : 0.0;
-        std::printf("%-44s dataset %9.2f ms   raw SQLite %9.2f ms   ratio %5.2fx   goal <= %.0fx: %-6s "
-                    "(%+.2f us per %s)\n",
-            title, d->second * 1e3, r->second * 1e3, ratio, goal, ratio <= goal ? "met" : "missed", overhead, unit);
-    }
-
-    std::map<std::string, double> FSeconds;
-    std::map<std::string, bool> FMedian;
-};
-
-// Takes --norms=N and --described=N out of the arguments; the rest are the benchmark library's,
-// with two seconds per benchmark unless told otherwise, since one run of the open takes most of
-// one. Colours only on a terminal, unless --benchmark_color says otherwise.
-std::vector<char*> ReadArguments(int argc, char** argv, bool& colour)
-{
-    static char minTime[] = "--benchmark_min_time=2";
-    colour = isatty(STDOUT_FILENO) != 0;
-    std::vector<char*> kept {argv[0]};
-    bool timed = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        timed = timed || arg.rfind("--benchmark_min_time=", 0) == 0;
-        if (arg.rfind("--benchmark_color=", 0) == 0) {
-            const std::string v = arg.substr(18);
-            colour = v == "true" || v == "yes" || v == "1" || (v == "auto" && colour);
-        }
-        auto value = [&arg](const char* prefix, int& target) {
-            const std::string p = prefix;
-            if (arg.rfind(p, 0) != 0)
-                return false;
-            target = std::max(1, std::atoi(arg.c_str() + p.size()));
-            return true;
-        };
-        if (!value("--norms=", NormCount) && !value("--described=", DescribedCount))
-            kept.push_back(argv[i]);
-    }
-    if (!timed)
-        kept.push_back(minTime);
-    kept.push_back(nullptr);
-    return kept;
-}
+const bool Compared = AddComparison("open of the register, SQLite", "BM_OpenRegister_Dataset", "BM_OpenRegister_Raw",
+                          2.0, TBenchMeasure::Time)
+    && AddComparison(
+        "descriptions, SQLite", "BM_Descriptions_Dataset", "BM_Descriptions_Raw", 3.0, TBenchMeasure::Time);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    bool colour = false;
-    std::vector<char*> args = ReadArguments(argc, argv, colour);
-    int count = int(args.size()) - 1;
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
-        return 1;
-    std::unique_ptr<TBenchContext> context;
-    try {
-        context = std::make_unique<TBenchContext>();
-        Bench = context.get();
-        CheckPaths();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "cannot prepare the benchmarks: %s\n", e.what());
-        return 1;
-    }
-    TSummaryReporter reporter(
-        colour ? benchmark::ConsoleReporter::OO_ColorTabular : benchmark::ConsoleReporter::OO_Tabular);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintSummary();
-    benchmark::Shutdown();
-    Bench = nullptr;
-    return 0;
+    return RunBenchmarks(argc, argv, nullptr);
 }
