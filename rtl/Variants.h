@@ -55,6 +55,8 @@ public:
     bool AsBoolean() const;
     TDateTime AsDateTime() const;
     QByteArray AsBytes() const;
+    // The text held, without a copy; nullptr unless the value is text.
+    const String* TextPtr() const { return FType == varString ? &FString : nullptr; }
     // Converts to another type, as VarAsType does; raises EVariantError when the value does not convert.
     Variant AsType(TVarType type) const;
 
