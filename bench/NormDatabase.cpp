@@ -69,17 +69,55 @@ std::string DateText(int dayNumber)
 
 }  // namespace
 
+const char* const NormColumns = "ACT_USUA, ACT_HORA, ACT_ESTA, CAS_CONT, COD_EMPR, RMT_MARC, DES_MARC, NUM_MARC, "
+                                "COD_TMAR, CLA_TMAR, FEC_MARC, VIG_INIC, VIG_FINA, COD_MODU, COD_PROG, MOD_MARC, "
+                                "OBS_ERVA, NOM_ENTI, ADJ_GUID";
+
+std::vector<TRawValue> NormValues(int n)
+{
+    const TProgram& program = Programs[size_t(n) % std::size(Programs)];
+    const auto when = [](bool present, TRawValue value) { return present ? std::move(value) : TRawValue(); };
+    return {
+        std::string(n % 7 == 0 ? "JPEREZ" : "ADMIN"),
+        DateText(n / 3),
+        std::string(n % 5 == 0 ? "M" : "A"),
+        when(n % 4 == 0, int64_t(n)),
+        int64_t(1),
+        int64_t(n),
+        "Norma de prueba número " + std::to_string(n) + " sobre el régimen general",
+        std::to_string(1000 + n % 9000) + "-" + std::to_string(n),
+        int64_t(1 + n % 5),
+        int64_t(Classifications[size_t(n) % std::size(Classifications)]),
+        DateText(n),
+        DateText(n + 1),
+        when(n % 3 == 0, DateText(n + 400)),
+        int64_t(program.Module),
+        std::string(program.Code),
+        when(n % 6 == 0, "Decreto " + std::to_string(n) + " de 2020"),
+        when(n % 2 == 0,
+            "Observaciones de la norma " + std::to_string(n)
+                + ": revisar su alcance y las normas que la reglamentan antes de aplicarla."),
+        std::string(Entities[size_t(n) % std::size(Entities)]),
+        TRawValue(),
+    };
+}
+
 TNormDatabase::TNormDatabase(int normCount)
     : FNormCount(normCount)
 {
     if (!FFolder.isValid())
         throw std::runtime_error("cannot make a temporary folder");
     FFileName = FFolder.filePath(QStringLiteral("normas.sqlite"));
+    CreateGnLexarServer(Params());
+    Fill();
+}
+
+TServerConnectParams TNormDatabase::Params() const
+{
     TServerConnectParams params;
     params.Protocol = QStringLiteral("sqlite");
     params.Server = FFileName;
-    CreateGnLexarServer(params);
-    Fill();
+    return params;
 }
 
 void TNormDatabase::Fill()
@@ -87,51 +125,27 @@ void TNormDatabase::Fill()
     TConnection db(FFileName);
     db.Run("BEGIN");
     db.Run("DELETE FROM GN_LEXAR WHERE COD_EMPR = 1");
+    const size_t columns = NormValues(1).size();
+    std::string sql = std::string("INSERT INTO GN_LEXAR (") + NormColumns + ") VALUES (?";
+    for (size_t i = 1; i < columns; ++i)
+        sql += ", ?";
+    sql += ")";
     sqlite3_stmt* raw = nullptr;
-    const char* sql
-        = "INSERT INTO GN_LEXAR (ACT_USUA, ACT_HORA, ACT_ESTA, CAS_CONT, COD_EMPR, RMT_MARC, DES_MARC, "
-          "NUM_MARC, COD_TMAR, CLA_TMAR, FEC_MARC, VIG_INIC, VIG_FINA, COD_MODU, COD_PROG, MOD_MARC, "
-          "OBS_ERVA, NOM_ENTI, ADJ_GUID) VALUES (?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, NULL)";
-    if (sqlite3_prepare_v2(db.Handle(), sql, -1, &raw, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db.Handle(), sql.c_str(), -1, &raw, nullptr) != SQLITE_OK)
         db.Fail("prepare");
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(raw, &sqlite3_finalize);
     sqlite3_stmt* const stmt = raw;
-    auto text = [stmt](int index, const std::string& value) {
-        sqlite3_bind_text(stmt, index, value.data(), int(value.size()), SQLITE_TRANSIENT);
-    };
     for (int n = 1; n <= FNormCount; ++n) {
-        const TProgram& program = Programs[n % std::size(Programs)];
-        text(1, n % 7 == 0 ? "JPEREZ" : "ADMIN");
-        text(2, DateText(n / 3));
-        text(3, n % 5 == 0 ? "M" : "A");
-        if (n % 4 == 0)
-            sqlite3_bind_int(stmt, 4, n);
-        else
-            sqlite3_bind_null(stmt, 4);
-        sqlite3_bind_int(stmt, 5, n);
-        text(6, "Norma de prueba número " + std::to_string(n) + " sobre el régimen general");
-        text(7, std::to_string(1000 + n % 9000) + "-" + std::to_string(n));
-        sqlite3_bind_int(stmt, 8, 1 + n % 5);
-        sqlite3_bind_int(stmt, 9, Classifications[n % std::size(Classifications)]);
-        text(10, DateText(n));
-        text(11, DateText(n + 1));
-        if (n % 3 == 0)
-            text(12, DateText(n + 400));
-        else
-            sqlite3_bind_null(stmt, 12);
-        sqlite3_bind_int(stmt, 13, program.Module);
-        text(14, program.Code);
-        if (n % 6 == 0)
-            text(15, "Decreto " + std::to_string(n) + " de 2020");
-        else
-            sqlite3_bind_null(stmt, 15);
-        if (n % 2 == 0)
-            text(16,
-                "Observaciones de la norma " + std::to_string(n)
-                    + ": revisar su alcance y las normas que la reglamentan antes de aplicarla.");
-        else
-            sqlite3_bind_null(stmt, 16);
-        text(17, Entities[n % std::size(Entities)]);
+        const std::vector<TRawValue> values = NormValues(n);
+        for (size_t i = 0; i < values.size(); ++i) {
+            const int index = int(i) + 1;
+            if (const auto* number = std::get_if<int64_t>(&values[i]))
+                sqlite3_bind_int64(stmt, index, *number);
+            else if (const auto* text = std::get_if<std::string>(&values[i]))
+                sqlite3_bind_text(stmt, index, text->data(), int(text->size()), SQLITE_TRANSIENT);
+            else
+                sqlite3_bind_null(stmt, index);
+        }
         if (sqlite3_step(stmt) != SQLITE_DONE)
             db.Fail("insert");
         sqlite3_reset(stmt);

@@ -1,31 +1,13 @@
 #pragma once
 // The same statements as the application server runs, straight through the SQLite C interface:
 // the floor against which the dataset path is measured.
-#include <cstdint>
+#include "bench/RawValues.h"
+
 #include <string>
-#include <variant>
 #include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
-
-using TRawValue = std::variant<std::monostate, int64_t, double, std::string>;
-using TRawRow = std::vector<TRawValue>;
-
-// The codes a norm's descriptions are looked up by.
-struct TRawNormKeys {
-    int64_t Company = 0;
-    int64_t Type = 0;
-    int64_t Classification = 0;
-    bool HasModule = false;
-    int64_t Module = 0;
-    bool HasProgram = false;
-    std::string Program;
-};
-
-struct TRawDescriptions {
-    std::string Type, Classification, Module, Program;
-};
 
 class TRawSqlite {
 public:
