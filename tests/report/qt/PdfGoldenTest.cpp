@@ -39,9 +39,9 @@ std::optional<TWords> ReadWords(const String& pdfFile)
     const String html = String::fromUtf8(process.readAllStandardOutput());
 
     TWords out;
-    static const QRegularExpression tag(QStringLiteral(
-        "<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">|<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
-        "xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    static const QRegularExpression tag(
+        QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">|<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
+                       "xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
     for (const auto& m : tag.globalMatch(html)) {
         if (m.capturedLength(1) > 0) {
             out.Pages << QStringLiteral("%1 %2").arg(m.captured(1).toDouble()).arg(m.captured(2).toDouble());
@@ -91,8 +91,8 @@ TWords Parsed(const String& text)
             continue;
         }
         const QStringList f = line.split(u' ');
-        words.Words.push_back({f[0].toInt(), f[1].toDouble(), f[2].toDouble(), f[3].toDouble(), f[4].toDouble(),
-            line.section(u' ', 5)});
+        words.Words.push_back(
+            {f[0].toInt(), f[1].toDouble(), f[2].toDouble(), f[3].toDouble(), f[4].toDouble(), line.section(u' ', 5)});
     }
     return words;
 }
@@ -167,8 +167,8 @@ TEST_F(PdfGoldenTest, TheWordsStandWhereTheyStoodOnTheSamePages)
         if (!same) {
             ++moved;
             ADD_FAILURE() << "word " << i << ": expected page " << e.Page << " (" << e.XMin << ", " << e.YMin << ", "
-                          << e.XMax << ", " << e.YMax << ") " << e.Text.toStdString() << ", got page " << a.Page
-                          << " (" << a.XMin << ", " << a.YMin << ", " << a.XMax << ", " << a.YMax << ") "
+                          << e.XMax << ", " << e.YMax << ") " << e.Text.toStdString() << ", got page " << a.Page << " ("
+                          << a.XMin << ", " << a.YMin << ", " << a.XMax << ", " << a.YMax << ") "
                           << a.Text.toStdString();
         }
     }
