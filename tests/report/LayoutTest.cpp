@@ -405,6 +405,7 @@ TEST_F(LayoutTest, ASplitBandMovesWhatStoodBelowAndCutsAPictureAcrossParts)
         EXPECT_DOUBLE_EQ(parts[i]->Box.Height, 50);
         EXPECT_DOUBLE_EQ(parts[i]->Target().Top, 5 - 50.0 * static_cast<double>(i));
         EXPECT_DOUBLE_EQ(parts[i]->Target().Height, 100);
+        EXPECT_TRUE(parts[i]->Clipped);
     }
 }
 
@@ -502,6 +503,66 @@ TEST_F(LayoutTest, TextIsAlignedInsideItsGapsAndFramed)
     EXPECT_EQ(out.Items.front().Kind, TfrxItemKind::ikFill);
 }
 
+// The painter clips only the items the layout marks: those with a line or a picture reaching out
+// of their box.
+TEST_F(LayoutTest, OnlyWhatReachesOutOfItsBoxIsMarkedForTheClip)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        double width;
+        bool wordWrap;
+        TfrxHAlign align;
+        bool clipped;
+    };
+    const Case cases[] = {
+        {"fits", "abc", 10, true, TfrxHAlign::haLeft, false},
+        {"two wrapped lines fill the height", "aaaaaa bbbb", 10, true, TfrxHAlign::haLeft, false},
+        {"a third line is below the box", "aaaaaa bbbbbb cccc", 10, true, TfrxHAlign::haLeft, true},
+        {"an unwrapped line is wider", "abcdefghijkl", 10, false, TfrxHAlign::haLeft, true},
+        {"an unwrapped centred line is wider", "abcdefghijkl", 10, false, TfrxHAlign::haCenter, true},
+        {"an unwrapped line that fits", "abcdefghij", 10, false, TfrxHAlign::haRight, false},
+        {"a character wider than the box", "a", 0.5, true, TfrxHAlign::haLeft, true},
+    };
+    auto* band = AddBand<TfrxBand>("Band1", 8);
+    TfrxMemoView* memo = AddMemo(band, "Texto", 0, 0, 10, 8, QString());
+    for (const Case& c : cases) {
+        memo->SetText(QString::fromLatin1(c.text));
+        memo->SetWidth(c.width);
+        memo->SetWordWrap(c.wordWrap);
+        memo->SetHAlign(c.align);
+        const TfrxPageItem* item = OnlyText(Prepare().at(0), QStringLiteral("Texto"));
+        ASSERT_NE(item, nullptr) << c.name;
+        EXPECT_EQ(item->Clipped, c.clipped) << c.name;
+    }
+}
+
+// A line is kept as a range of the item's text; one that is no piece of it (after the lines
+// before it) is kept beside the text, which reads the same.
+TEST(PageItemTest, LinesAreRangesOfTheTextOrKeptBesideIt)
+{
+    TfrxPageItem item;
+    item.SetText(QStringLiteral("abc abc\r\nxyz"));
+    item.AddLine(u"abc", 1, 2);
+    item.AddLine(u"abc", 1, 6);
+    item.AddLine(u"xyz", 1, 10);
+    item.AddLine(u"other", 1, 14);
+    item.AddLine(u"abc", 1, 18);
+    ASSERT_EQ(item.Lines.size(), 5u);
+    EXPECT_EQ(item.Lines[0].Start, 0u);
+    EXPECT_EQ(item.Lines[1].Start, 4u);
+    EXPECT_EQ(item.Lines[2].Start, 9u);
+    QStringList lines;
+    for (const TfrxTextLine& line : item.Lines)
+        lines << item.LineText(line).toString();
+    EXPECT_EQ(lines, (QStringList {"abc", "abc", "xyz", "other", "abc"}));
+    EXPECT_EQ(item.Text(), QStringLiteral("abc abc\r\nxyz"));
+    EXPECT_DOUBLE_EQ(item.Lines[3].Baseline, 14);
+    item.SetText(QStringLiteral("new"));
+    EXPECT_TRUE(item.Lines.empty());
+    EXPECT_EQ(item.Text(), "new");
+}
+
 TEST_F(LayoutTest, PicturesFitTheirBoxKeepingTheirShape)
 {
     struct Case {
@@ -536,6 +597,7 @@ TEST_F(LayoutTest, PicturesFitTheirBoxKeepingTheirShape)
         EXPECT_NEAR(found->Target().Top - found->Box.Top, c.target.Top, 1e-9) << c.bytes;
         EXPECT_NEAR(found->Target().Width, c.target.Width, 1e-9) << c.bytes;
         EXPECT_NEAR(found->Target().Height, c.target.Height, 1e-9) << c.bytes;
+        EXPECT_FALSE(found->Clipped) << c.bytes;
         EXPECT_DOUBLE_EQ(found->Box.Left, 15);
     }
 }
