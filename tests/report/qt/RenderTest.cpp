@@ -44,6 +44,19 @@ QByteArray Png(const QColor& color, int width, int height)
     return bytes;
 }
 
+// Painted at 96 dpi on white, a millimetre a little under four pixels.
+QImage PaintedAt96(const TfrxPreparedPage& page)
+{
+    QImage image(qRound(page.Width / 25.4 * 96), qRound(page.Height / 25.4 * 96), QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(96 / 0.0254));
+    image.setDotsPerMeterY(qRound(96 / 0.0254));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PaintPage(painter, page);
+    painter.end();
+    return image;
+}
+
 using RenderTest = PaintedReportFixture;
 
 TEST(FontTest, ArialResolvesToLiberationSans)
@@ -205,13 +218,7 @@ TEST_F(RenderTest, TheCompanyLogoAndTheTextsArePainted)
     AddCompany(QStringLiteral("Compañía"), Png(Qt::red, 50, 50));
     report.PrepareReport();
     const TfrxPreparedPage& page = report.PreparedPages().at(0);
-    QImage image(qRound(page.Width / 25.4 * 96), qRound(page.Height / 25.4 * 96), QImage::Format_RGB32);
-    image.setDotsPerMeterX(qRound(96 / 0.0254));
-    image.setDotsPerMeterY(qRound(96 / 0.0254));
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    PaintPage(painter, page);
-    painter.end();
+    const QImage image = PaintedAt96(page);
 
     auto px = [](double mm) { return qRound(mm / 25.4 * 96); };
     // The logo box is 40 x 25 mm at the top left margin; a square logo keeps its shape, centred.
@@ -226,19 +233,6 @@ TEST_F(RenderTest, TheCompanyLogoAndTheTextsArePainted)
         for (int y = px(title->Box.Top) + 2; y < px(title->Box.Bottom()) - 2; ++y)
             dark += image.pixelColor(x, y).lightness() < 100;
     EXPECT_GT(dark, 10);
-}
-
-// Painted at 96 dpi on white, a millimetre a little under four pixels.
-QImage PaintedAt96(const TfrxPreparedPage& page)
-{
-    QImage image(qRound(page.Width / 25.4 * 96), qRound(page.Height / 25.4 * 96), QImage::Format_RGB32);
-    image.setDotsPerMeterX(qRound(96 / 0.0254));
-    image.setDotsPerMeterY(qRound(96 / 0.0254));
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    PaintPage(painter, page);
-    painter.end();
-    return image;
 }
 
 // The dark pixels of the image inside the rectangle, in millimetres.
