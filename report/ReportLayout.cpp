@@ -465,6 +465,7 @@ void TfrxLayout::EmitMemo(const Placement& p, double left, double top, std::vect
 
     TfrxPageItem text(TfrxItemKind::ikText, box, style);
     text.SetText(p.Text);
+    text.Lines.reserve(p.Lines.size());
     text.Continued = p.Above > 0;
     const double gapX = PxToMm(memo->GapX());
     const double gapY = PxToMm(memo->GapY());
