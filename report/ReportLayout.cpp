@@ -45,16 +45,6 @@ std::vector<String> Words(const String& paragraph)
     return words;
 }
 
-TfrxPageItem FillItem(const TfrxView* view, const TfrxRectMm& box)
-{
-    TfrxPageItem item;
-    item.Kind = TfrxItemKind::ikFill;
-    item.Box = box;
-    item.Color = view->Color();
-    item.ObjectName = view->Name();
-    return item;
-}
-
 bool Overlap(double a0, double a1, double b0, double b1)
 {
     return a0 < b1 - Eps && b0 < a1 - Eps;
@@ -108,6 +98,7 @@ void TfrxLayout::Run(TfrxPreparedPages& pages)
     FPages = &pages;
     FPageNo = static_cast<int>(pages.size());
     FCounts.clear();
+    FStyles.clear();
     int begun = 0;
     try {
         for (; begun < FReport.DataSetCount(); ++begun)
@@ -222,6 +213,8 @@ void TfrxLayout::EndPage()
         bottom -= it->Height;
         Place(*it, bottom);
     }
+    // The page is done: it keeps no room for items it will not get.
+    FPages->back().Items.shrink_to_fit();
 }
 
 void TfrxLayout::NewPage()
@@ -465,17 +458,14 @@ TfrxLayout::BandLayout TfrxLayout::LayoutBand(TfrxBand* band)
 void TfrxLayout::EmitMemo(const Placement& p, double left, double top, std::vector<TfrxPageItem>& items)
 {
     const auto* memo = static_cast<const TfrxMemoView*>(p.View);
+    const std::shared_ptr<const TfrxItemStyle> style = StyleOf(memo);
     const TfrxRectMm box {left + memo->Left(), top + p.Top, memo->Width(), p.Height};
     if (memo->Color() != clNone)
-        items.push_back(FillItem(memo, box));
+        items.emplace_back(TfrxItemKind::ikFill, box, style);
 
-    TfrxPageItem text;
-    text.Kind = TfrxItemKind::ikText;
-    text.Box = box;
-    text.Color = memo->Font().Color;
-    text.Font = memo->Font();
-    text.Text = p.Text;
-    text.ObjectName = memo->Name();
+    TfrxPageItem text(TfrxItemKind::ikText, box, style);
+    text.SetText(p.Text);
+    text.Lines.reserve(p.Lines.size());
     text.Continued = p.Above > 0;
     const double gapX = PxToMm(memo->GapX());
     const double gapY = PxToMm(memo->GapY());
@@ -490,12 +480,21 @@ void TfrxLayout::EmitMemo(const Placement& p, double left, double top, std::vect
         y = box.Top + (box.Height - content) / 2;
     for (const String& line : p.Lines) {
         double x = box.Left + gapX;
+        double w = -1;  // not measured
         if (memo->HAlign() != TfrxHAlign::haLeft) {
-            const double w = FMeasurer.TextWidth(memo->Font(), line);
+            w = FMeasurer.TextWidth(memo->Font(), line);
             x = memo->HAlign() == TfrxHAlign::haRight ? box.Right() - gapX - w : box.Left + (box.Width - w) / 2;
         }
-        if (!line.isEmpty())
-            text.Lines.push_back({line, x, y + ascent});
+        if (!line.isEmpty()) {
+            text.AddLine(line, x, y + ascent);
+            // A wrapped line is no wider than the room inside the box, unless it is a character
+            // wider than that room; only what may stick out needs the clip.
+            if (!text.Clipped && w < 0 && (!memo->WordWrap() || line.size() <= 2))
+                w = FMeasurer.TextWidth(memo->Font(), line);
+            const bool wide = w >= 0 && (x < box.Left - Eps || x + w > box.Right() + Eps);
+            const bool outside = y < box.Top - Eps || y + lineHeight > box.Bottom() + Eps;
+            text.Clipped = text.Clipped || wide || outside;
+        }
         y += lineHeight;
     }
     items.push_back(std::move(text));
@@ -507,7 +506,7 @@ void TfrxLayout::EmitPicture(const Placement& p, double left, double top, std::v
     const auto* picture = static_cast<const TfrxPictureView*>(p.View);
     const TfrxRectMm box {left + picture->Left(), top + p.Top, picture->Width(), p.Height};
     if (picture->Color() != clNone && !picture->Transparent())
-        items.push_back(FillItem(picture, box));
+        items.emplace_back(TfrxItemKind::ikFill, box, StyleOf(picture));
 
     const QByteArray& bytes = p.Picture;
     // A picture cut across pages is drawn whole on each part, moved up by what went before, and
@@ -516,12 +515,8 @@ void TfrxLayout::EmitPicture(const Placement& p, double left, double top, std::v
     double w = 0;
     double h = 0;
     if (!bytes.isEmpty() && FMeasurer.PictureSize(bytes, w, h) && w > 0 && h > 0) {
-        TfrxPageItem item;
-        item.Kind = TfrxItemKind::ikPicture;
-        item.Box = box;
-        item.Picture = bytes;
-        item.ObjectName = picture->Name();
-        item.Continued = p.Above > 0;
+        auto style = std::make_shared<TfrxItemStyle>(*StyleOf(picture));
+        style->Picture = bytes;
         if (picture->Stretched()) {
             if (picture->KeepAspectRatio()) {
                 const double scale = std::min(whole.Width / w, whole.Height / h);
@@ -532,11 +527,16 @@ void TfrxLayout::EmitPicture(const Placement& p, double left, double top, std::v
                 h = whole.Height;
             }
         }
-        item.Target = {whole.Left, whole.Top, w, h};
+        TfrxRectMm& target = style->Target;
+        target = {whole.Left, whole.Top, w, h};
         if (picture->Center()) {
-            item.Target.Left = whole.Left + (whole.Width - w) / 2;
-            item.Target.Top = whole.Top + (whole.Height - h) / 2;
+            target.Left = whole.Left + (whole.Width - w) / 2;
+            target.Top = whole.Top + (whole.Height - h) / 2;
         }
+        TfrxPageItem item(TfrxItemKind::ikPicture, box, std::move(style));
+        item.Continued = p.Above > 0;
+        item.Clipped = target.Left < box.Left - Eps || target.Top < box.Top - Eps || target.Right() > box.Right() + Eps
+            || target.Bottom() > box.Bottom() + Eps;
         items.push_back(std::move(item));
     }
     EmitFrame(picture, box, items);
@@ -544,28 +544,25 @@ void TfrxLayout::EmitPicture(const Placement& p, double left, double top, std::v
 
 void TfrxLayout::EmitFrame(const TfrxView* view, const TfrxRectMm& box, std::vector<TfrxPageItem>& items)
 {
-    const TfrxFrame& frame = view->Frame();
-    const double width = PxToMm(frame.Width);
-    auto line = [&](double x1, double y1, double x2, double y2) {
-        TfrxPageItem item;
-        item.Kind = TfrxItemKind::ikLine;
-        item.Color = frame.Color;
-        item.X1 = x1;
-        item.Y1 = y1;
-        item.X2 = x2;
-        item.Y2 = y2;
-        item.Width = width;
-        item.ObjectName = view->Name();
-        items.push_back(std::move(item));
-    };
-    if (frame.Top)
-        line(box.Left, box.Top, box.Right(), box.Top);
-    if (frame.Bottom)
-        line(box.Left, box.Bottom(), box.Right(), box.Bottom());
-    if (frame.Left)
-        line(box.Left, box.Top, box.Left, box.Bottom());
-    if (frame.Right)
-        line(box.Right(), box.Top, box.Right(), box.Bottom());
+    if (view->Frame().Any())
+        items.emplace_back(TfrxItemKind::ikFrame, box, StyleOf(view));
+}
+
+std::shared_ptr<const TfrxItemStyle> TfrxLayout::StyleOf(const TfrxView* view)
+{
+    const auto* memo = dynamic_cast<const TfrxMemoView*>(view);
+    std::shared_ptr<const TfrxItemStyle>& style = FStyles[view];
+    if (!style || style->ObjectName != view->Name() || style->Color != view->Color() || style->Frame != view->Frame()
+        || (memo && style->Font != memo->Font())) {
+        auto made = std::make_shared<TfrxItemStyle>();
+        made->ObjectName = view->Name();
+        if (memo)
+            made->Font = memo->Font();
+        made->Color = view->Color();
+        made->Frame = view->Frame();
+        style = std::move(made);
+    }
+    return style;
 }
 
 String TfrxLayout::EvaluateText(const String& text)

@@ -8,6 +8,7 @@
 #include "rtl/Variants.h"
 
 #include <QHash>
+#include <memory>
 #include <vector>
 
 class ITextMeasurer;
@@ -67,6 +68,7 @@ private:
     void EmitMemo(const Placement& p, double left, double top, std::vector<TfrxPageItem>& items);
     void EmitPicture(const Placement& p, double left, double top, std::vector<TfrxPageItem>& items);
     void EmitFrame(const TfrxView* view, const TfrxRectMm& box, std::vector<TfrxPageItem>& items);
+    std::shared_ptr<const TfrxItemStyle> StyleOf(const TfrxView* view);
     Variant Evaluate(const TfrxExpression& expr);
 
     TfrxReport& FReport;
@@ -83,4 +85,6 @@ private:
     double FBodyBottom = 0;
     double FOriginX = 0;
     QHash<const TfrxBand*, int> FCounts;
+    // One style per object for all it prints, made again should the object change meanwhile.
+    QHash<const TfrxView*, std::shared_ptr<const TfrxItemStyle>> FStyles;
 };

@@ -62,4 +62,6 @@ struct TfrxFrame {
 
     void SetAll(bool on) { Left = Top = Right = Bottom = on; }
     bool Any() const { return Left || Top || Right || Bottom; }
+    bool All() const { return Left && Top && Right && Bottom; }
+    friend bool operator==(const TfrxFrame&, const TfrxFrame&) = default;
 };

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPen>
 
 namespace {
 
@@ -30,42 +31,88 @@ void PaintPage(QPainter& painter, const TfrxPreparedPage& page)
     const double sy = painter.device()->logicalDpiY() / MmPerInch;
     auto rect = [&](const TfrxRectMm& r) { return QRectF(r.Left * sx, r.Top * sy, r.Width * sx, r.Height * sy); };
 
+    // Fonts and pens are set only when they change: most items of a page share a few of them.
+    const TfrxFont* font = nullptr;
+    QPen pen;
+    bool penSet = false;
+    auto usePen = [&](const QPen& wanted) {
+        if (!penSet || pen != wanted) {
+            pen = wanted;
+            penSet = true;
+            painter.setPen(pen);
+        }
+    };
+    auto useFont = [&](const TfrxFont& wanted) {
+        if (!font || (font != &wanted && *font != wanted))
+            painter.setFont(ReportQFont(wanted));
+        font = &wanted;
+    };
+
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.setBrush(Qt::NoBrush);
     for (const TfrxPageItem& item : page.Items) {
         switch (item.Kind) {
         case TfrxItemKind::ikFill:
-            painter.fillRect(rect(item.Box), ToQColor(item.Color));
+            painter.fillRect(rect(item.Box), ToQColor(item.Color()));
             break;
-        case TfrxItemKind::ikLine: {
-            QPen pen(ToQColor(item.Color));
-            pen.setWidthF(item.Width * sx);
-            pen.setCapStyle(Qt::SquareCap);
-            painter.setPen(pen);
-            painter.drawLine(QPointF(item.X1 * sx, item.Y1 * sy), QPointF(item.X2 * sx, item.Y2 * sy));
+        case TfrxItemKind::ikFrame: {
+            const TfrxFrame& frame = item.Frame();
+            QPen line(ToQColor(frame.Color));
+            line.setWidthF(PxToMm(frame.Width) * sx);
+            // Square ends and mitred corners: the four sides overlap at the corners as they would
+            // drawn one by one.
+            line.setCapStyle(Qt::SquareCap);
+            line.setJoinStyle(Qt::MiterJoin);
+            usePen(line);
+            const TfrxRectMm& b = item.Box;
+            if (frame.All()) {
+                painter.drawRect(rect(b));
+                break;
+            }
+            auto side = [&](double x1, double y1, double x2, double y2) {
+                painter.drawLine(QPointF(x1 * sx, y1 * sy), QPointF(x2 * sx, y2 * sy));
+            };
+            if (frame.Top)
+                side(b.Left, b.Top, b.Right(), b.Top);
+            if (frame.Bottom)
+                side(b.Left, b.Bottom(), b.Right(), b.Bottom());
+            if (frame.Left)
+                side(b.Left, b.Top, b.Left, b.Bottom());
+            if (frame.Right)
+                side(b.Right(), b.Top, b.Right(), b.Bottom());
             break;
         }
-        case TfrxItemKind::ikText:
+        case TfrxItemKind::ikText: {
             if (item.Lines.empty())
                 break;
-            painter.save();
-            painter.setClipRect(rect(item.Box));
-            painter.setFont(ReportQFont(item.Font));
-            painter.setPen(ToQColor(item.Font.Color));
+            useFont(item.Font());
+            usePen(QPen(ToQColor(item.Font().Color)));
+            if (item.Clipped) {
+                painter.save();
+                painter.setClipRect(rect(item.Box));
+            }
+            const String& chars = item.Characters();
             for (const TfrxTextLine& line : item.Lines)
-                painter.drawText(QPointF(line.X * sx, line.Baseline * sy), line.Text);
-            painter.restore();
+                painter.drawText(QPointF(line.X * sx, line.Baseline * sy),
+                    QString::fromRawData(chars.constData() + line.Start, line.Length));
+            if (item.Clipped)
+                painter.restore();
             break;
+        }
         case TfrxItemKind::ikPicture: {
-            const QImage image = QImage::fromData(item.Picture);
+            const QImage image = QImage::fromData(item.Picture());
             if (image.isNull())
                 break;
-            painter.save();
-            painter.setClipRect(rect(item.Box));
-            painter.drawImage(rect(item.Target), image);
-            painter.restore();
+            if (item.Clipped) {
+                painter.save();
+                painter.setClipRect(rect(item.Box));
+            }
+            painter.drawImage(rect(item.Target()), image);
+            if (item.Clipped)
+                painter.restore();
             break;
         }
         }

@@ -44,48 +44,55 @@ QByteArray XmpMetadata(const TfrxPdfInfo& info)
 }
 
 // Qt's writer has no author or subject, so the document gets an incremental update: a new
-// information dictionary, a one-entry cross-reference section and a trailer that links back.
-QByteArray WithInfo(QByteArray pdf, const TfrxPdfInfo& info)
+// information dictionary, a one-entry cross-reference section and a trailer that links back. The
+// update is appended to the document already written on the device, read back only at its end.
+void AppendInfo(QIODevice& device, const TfrxPdfInfo& info)
 {
-    const qsizetype trailerAt = pdf.lastIndexOf("trailer");
-    const qsizetype startXrefAt = pdf.lastIndexOf("startxref");
+    // Qt ends the document with its trailer and startxref: a few hundred bytes.
+    constexpr qint64 TailBytes = 64 * 1024;
+    const qint64 size = device.size();
+    const qint64 tailAt = std::max<qint64>(0, size - TailBytes);
+    if (!device.seek(tailAt))
+        return;
+    const QByteArray end = device.read(size - tailAt);
+    const qsizetype trailerAt = end.lastIndexOf("trailer");
+    const qsizetype startXrefAt = end.lastIndexOf("startxref");
     if (trailerAt < 0 || startXrefAt < trailerAt)
-        return pdf;
-    const QString trailer = QString::fromLatin1(pdf.mid(trailerAt, startXrefAt - trailerAt));
-    const QString tail = QString::fromLatin1(pdf.mid(startXrefAt));
-    const auto size = QRegularExpression(QStringLiteral("/Size\\s+(\\d+)")).match(trailer);
+        return;
+    const QString trailer = QString::fromLatin1(end.mid(trailerAt, startXrefAt - trailerAt));
+    const QString tail = QString::fromLatin1(end.mid(startXrefAt));
+    const auto objects = QRegularExpression(QStringLiteral("/Size\\s+(\\d+)")).match(trailer);
     const auto root = QRegularExpression(QStringLiteral("/Root\\s+(\\d+\\s+\\d+\\s+R)")).match(trailer);
     const auto prev = QRegularExpression(QStringLiteral("startxref\\s+(\\d+)")).match(tail);
-    if (!size.hasMatch() || !root.hasMatch() || !prev.hasMatch())
-        return pdf;
+    if (!objects.hasMatch() || !root.hasMatch() || !prev.hasMatch())
+        return;
 
-    const int object = size.captured(1).toInt();
+    const int object = objects.captured(1).toInt();
     const QByteArray created
         = QDateTime::currentDateTimeUtc().toString(QStringLiteral("'D:'yyyyMMddHHmmss'Z'")).toLatin1();
-    if (!pdf.endsWith('\n'))
-        pdf += '\n';
-    const qsizetype objectAt = pdf.size();
-    pdf += QByteArray::number(object) + " 0 obj\n<<\n/Title " + PdfText(info.Title) + "\n/Author "
+    QByteArray update;
+    if (!end.endsWith('\n'))
+        update += '\n';
+    const qint64 objectAt = size + update.size();
+    update += QByteArray::number(object) + " 0 obj\n<<\n/Title " + PdfText(info.Title) + "\n/Author "
         + PdfText(info.Author) + "\n/Subject " + PdfText(info.Subject) + "\n/Creator " + PdfText(info.Creator)
         + "\n/Producer " + PdfText(info.Creator) + "\n/CreationDate (" + created + ")\n>>\nendobj\n";
-    const qsizetype xrefAt = pdf.size();
-    pdf += "xref\n" + QByteArray::number(object) + " 1\n" + QByteArray::number(objectAt).rightJustified(10, '0')
+    const qint64 xrefAt = size + update.size();
+    update += "xref\n" + QByteArray::number(object) + " 1\n" + QByteArray::number(objectAt).rightJustified(10, '0')
         + " 00000 n \n";
-    pdf += "trailer\n<<\n/Size " + QByteArray::number(object + 1) + "\n/Root " + root.captured(1).toLatin1()
+    update += "trailer\n<<\n/Size " + QByteArray::number(object + 1) + "\n/Root " + root.captured(1).toLatin1()
         + "\n/Info " + QByteArray::number(object) + " 0 R\n/Prev " + prev.captured(1).toLatin1() + "\n>>\n";
-    pdf += "startxref\n" + QByteArray::number(xrefAt) + "\n%%EOF\n";
-    return pdf;
+    update += "startxref\n" + QByteArray::number(xrefAt) + "\n%%EOF\n";
+    if (device.seek(size))
+        device.write(update);
 }
 
-}  // namespace
-
-QByteArray PdfBytes(const TfrxPreparedPages& pages, const TfrxPdfInfo& info)
+// Paints the pages on the device, which must be open for reading and writing, then appends the
+// information dictionary.
+void WritePdfTo(QIODevice& device, const TfrxPreparedPages& pages, const TfrxPdfInfo& info)
 {
-    QByteArray bytes;
     {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
+        QPdfWriter writer(&device);
         writer.setResolution(1200);
         writer.setTitle(info.Title);
         writer.setCreator(info.Creator);
@@ -99,13 +106,27 @@ QByteArray PdfBytes(const TfrxPreparedPages& pages, const TfrxPdfInfo& info)
             PaintPages(writer, painter, pages);
         }
     }
-    return WithInfo(bytes, info);
+    AppendInfo(device, info);
+}
+
+}  // namespace
+
+QByteArray PdfBytes(const TfrxPreparedPages& pages, const TfrxPdfInfo& info)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadWrite);
+    WritePdfTo(buffer, pages, info);
+    buffer.close();
+    return bytes;
 }
 
 void WritePdf(const TfrxPreparedPages& pages, const TfrxPdfInfo& info, const String& fileName)
 {
-    const QByteArray bytes = PdfBytes(pages, info);
     QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Truncate))
+        throw Exception(QStringLiteral("No se puede escribir el archivo %1").arg(fileName));
+    WritePdfTo(file, pages, info);
+    if (!file.flush() || file.error() != QFileDevice::NoError)
         throw Exception(QStringLiteral("No se puede escribir el archivo %1").arg(fileName));
 }

@@ -17,7 +17,7 @@ QStringList AllTexts(const TfrxPreparedPage& page)
     QStringList texts;
     for (const TfrxPageItem& item : page.Items)
         if (item.Kind == TfrxItemKind::ikText)
-            texts << item.Text;
+            texts << item.Text();
     return texts;
 }
 
@@ -76,9 +76,9 @@ TEST_F(GnLexarReportTest, PrintsHeaderRowsCountAndFooterTexts)
              "Módulo", "Tipología", "Norma", "Observaciones", "Nro. Registros: ", "Yelvan: YGnLexar", "Usuario: ADMIN",
              "Yelvan by Tindra", "Zelvaro"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
-    const String date = OnlyText(page, QStringLiteral("MemFecha"))->Text;
+    const String date = OnlyText(page, QStringLiteral("MemFecha"))->Text();
     EXPECT_TRUE(date == "Fecha: " + DateToStr(before) || date == "Fecha: " + DateToStr(after)) << date.toStdString();
-    EXPECT_TRUE(OnlyText(page, QStringLiteral("MemHora"))->Text.startsWith("Hora: "));
+    EXPECT_TRUE(OnlyText(page, QStringLiteral("MemHora"))->Text().startsWith("Hora: "));
 
     EXPECT_EQ(TextsOf(pages, QStringLiteral("CelTipo")), (QStringList {"1 - Ley", "1 - "}));
     EXPECT_EQ(TextsOf(pages, QStringLiteral("CelClasificacion")), (QStringList {"2 - Nacional", " - "}));
@@ -87,7 +87,7 @@ TEST_F(GnLexarReportTest, PrintsHeaderRowsCountAndFooterTexts)
     EXPECT_EQ(TextsOf(pages, QStringLiteral("CelFechaFinal")), (QStringList {"", DateToStr(EncodeDate(2021, 12, 31))}));
     EXPECT_EQ(TextsOf(pages, QStringLiteral("CelTipologia")), (QStringList {"YGN - Ley", "YGN - Ley"}));
     EXPECT_EQ(TextsOf(pages, QStringLiteral("MemConteo")), QStringList {"2"});
-    EXPECT_TRUE(OnlyText(page, QStringLiteral("MemFabricante"))->Font.Italic);
+    EXPECT_TRUE(OnlyText(page, QStringLiteral("MemFabricante"))->Font().Italic);
 
     // The footer stands on the bottom margin; the count line 5 mm into the summary band.
     EXPECT_NEAR(OnlyText(page, QStringLiteral("MemUsuario"))->Box.Top, 215.9 - 10 - 4, 1e-9);
@@ -151,42 +151,42 @@ TEST_F(GnLexarReportTest, AnObservationLongerThanAPageGoesOnOverTheNextPagesInEv
     for (size_t i = 0; i < pages.size(); ++i) {
         const TfrxPreparedPage& page = pages[i];
         ASSERT_NE(OnlyText(page, QStringLiteral("MemPagina")), nullptr) << i;
-        EXPECT_EQ(OnlyText(page, QStringLiteral("MemPagina"))->Text, QStringLiteral("Página: %1").arg(i + 1));
+        EXPECT_EQ(OnlyText(page, QStringLiteral("MemPagina"))->Text(), QStringLiteral("Página: %1").arg(i + 1));
         ASSERT_NE(OnlyText(page, QStringLiteral("MemPrograma")), nullptr) << i;
         const double footerTop = OnlyText(page, QStringLiteral("MemPrograma"))->Box.Top;
         for (const TfrxPageItem& item : page.Items) {
-            if (!item.ObjectName.startsWith(u"Cel"))
+            if (!item.ObjectName().startsWith(u"Cel"))
                 continue;
-            const double bottom = item.Kind == TfrxItemKind::ikLine ? std::max(item.Y1, item.Y2) : item.Box.Bottom();
-            EXPECT_LE(bottom, footerTop + 1e-9) << i << " " << item.ObjectName.toStdString();
+            EXPECT_LE(item.Box.Bottom(), footerTop + 1e-9) << i << " " << item.ObjectName().toStdString();
             for (const TfrxTextLine& line : item.Lines) {
-                const double top = line.Baseline - measurer.Ascent(item.Font);
-                EXPECT_GE(top, item.Box.Top - 1e-9) << line.Text.toStdString();
-                EXPECT_LE(top + measurer.LineHeight(item.Font), item.Box.Bottom() + 1e-9) << line.Text.toStdString();
+                const std::string text = item.LineText(line).toString().toStdString();
+                const double top = line.Baseline - measurer.Ascent(item.Font());
+                EXPECT_GE(top, item.Box.Top - 1e-9) << text;
+                EXPECT_LE(top + measurer.LineHeight(item.Font()), item.Box.Bottom() + 1e-9) << text;
             }
         }
         for (const TfrxPageItem* part : page.TextsOf(QStringLiteral("CelObservaciones"))) {
-            if (part->Text != longOne.Observaciones)
+            if (part->Text() != longOne.Observaciones)
                 continue;
             for (const TfrxTextLine& line : part->Lines)
-                observation << line.Text;
+                observation << part->LineText(line).toString();
             // All twelve cells have a part here, as tall as this one; where the row starts, each
             // shows its first line at its top.
             std::vector<const TfrxPageItem*> row;
             for (const TfrxPageItem& item : page.Items)
-                if (item.Kind == TfrxItemKind::ikText && item.ObjectName.startsWith(u"Cel")
+                if (item.Kind == TfrxItemKind::ikText && item.ObjectName().startsWith(u"Cel")
                     && item.Box.Top == part->Box.Top)
                     row.push_back(&item);
             ASSERT_EQ(row.size(), 12u) << i;
             firstParts += !part->Continued;
             for (const TfrxPageItem* cell : row) {
-                EXPECT_DOUBLE_EQ(cell->Box.Height, part->Box.Height) << i << " " << cell->ObjectName.toStdString();
-                EXPECT_EQ(cell->Continued, part->Continued) << i << " " << cell->ObjectName.toStdString();
-                if (part->Continued || cell->Text.isEmpty())
+                EXPECT_DOUBLE_EQ(cell->Box.Height, part->Box.Height) << i << " " << cell->ObjectName().toStdString();
+                EXPECT_EQ(cell->Continued, part->Continued) << i << " " << cell->ObjectName().toStdString();
+                if (part->Continued || cell->Text().isEmpty())
                     continue;
-                ASSERT_FALSE(cell->Lines.empty()) << cell->ObjectName.toStdString();
-                EXPECT_NEAR(cell->Lines[0].Baseline, cell->Box.Top + PxToMm(1) + measurer.Ascent(cell->Font), 1e-9)
-                    << cell->ObjectName.toStdString();
+                ASSERT_FALSE(cell->Lines.empty()) << cell->ObjectName().toStdString();
+                EXPECT_NEAR(cell->Lines[0].Baseline, cell->Box.Top + PxToMm(1) + measurer.Ascent(cell->Font()), 1e-9)
+                    << cell->ObjectName().toStdString();
             }
         }
     }
@@ -196,7 +196,7 @@ TEST_F(GnLexarReportTest, AnObservationLongerThanAPageGoesOnOverTheNextPagesInEv
     for (const TfrxPreparedPage& page : pages)
         for (const TfrxPageItem* cell : page.TextsOf(QStringLiteral("CelDescripcion")))
             if (!cell->Continued)
-                rows << cell->Text;
+                rows << cell->Text();
     EXPECT_EQ(rows, (QStringList {"Norma 1", "Norma 2", "Norma 3"}));
     EXPECT_EQ(TextsOf(pages, QStringLiteral("MemConteo")), QStringList {"3"});
 }
@@ -211,13 +211,13 @@ TEST_F(GnLexarReportTest, ManyRowsBreakIntoPagesEachWithHeaderAndFooter)
     QStringList rows;
     for (size_t i = 0; i < pages.size(); ++i) {
         const TfrxPreparedPage& page = pages[i];
-        EXPECT_EQ(OnlyText(page, QStringLiteral("MemPagina"))->Text, QStringLiteral("Página: %1").arg(i + 1));
-        EXPECT_EQ(OnlyText(page, QStringLiteral("MemPrograma"))->Text, "Yelvan: YGnLexar");
+        EXPECT_EQ(OnlyText(page, QStringLiteral("MemPagina"))->Text(), QStringLiteral("Página: %1").arg(i + 1));
+        EXPECT_EQ(OnlyText(page, QStringLiteral("MemPrograma"))->Text(), "Yelvan: YGnLexar");
         EXPECT_EQ(page.TextsOf(QStringLiteral("TitTipo")).size(), i == 0 ? 1u : 0u);
         const double footerTop = OnlyText(page, QStringLiteral("MemPrograma"))->Box.Top;
         for (const TfrxPageItem* cell : page.TextsOf(QStringLiteral("CelDescripcion"))) {
             EXPECT_LE(cell->Box.Bottom(), footerTop + 1e-9);
-            rows << cell->Text;
+            rows << cell->Text();
         }
     }
     ASSERT_EQ(rows.size(), 60);

@@ -30,7 +30,7 @@ void InPreviews(THeadlessWidgetSet& headless, std::function<void(TfrxPreviewForm
 bool PageShows(const TfrxPreparedPage& page, const String& text)
 {
     for (const TfrxPageItem& item : page.Items)
-        if (item.Kind == TfrxItemKind::ikText && item.Text == text)
+        if (item.Kind == TfrxItemKind::ikText && item.Text() == text)
             return true;
     return false;
 }

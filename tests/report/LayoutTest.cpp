@@ -163,7 +163,7 @@ TEST_F(LayoutTest, CellsOfARowTakeTheHeightOfTheTallest)
     EXPECT_DOUBLE_EQ(b[0]->Box.Height, 5);
     EXPECT_DOUBLE_EQ(a[1]->Box.Top, a[0]->Box.Top + 5);
     ASSERT_EQ(a[1]->Lines.size(), 2u);
-    EXPECT_EQ(a[1]->Lines[1].Text, "that wraps");
+    EXPECT_EQ(a[1]->LineText(a[1]->Lines[1]), u"that wraps");
     EXPECT_DOUBLE_EQ(a[1]->Box.Height, 8);
     EXPECT_DOUBLE_EQ(b[1]->Box.Height, 8);
     EXPECT_DOUBLE_EQ(b[1]->Box.Top, a[1]->Box.Top);
@@ -225,15 +225,15 @@ TEST_F(LayoutTest, PagesBreakWithHeaderAndFooterOnEachPage)
             const TfrxPreparedPage& p = pages[i];
             const String number = QString::number(i + 1);
             ASSERT_NE(OnlyText(p, QStringLiteral("Pagina")), nullptr);
-            EXPECT_EQ(OnlyText(p, QStringLiteral("Pagina"))->Text, number);
+            EXPECT_EQ(OnlyText(p, QStringLiteral("Pagina"))->Text(), number);
             EXPECT_DOUBLE_EQ(OnlyText(p, QStringLiteral("Pagina"))->Box.Top, 5);
             ASSERT_NE(OnlyText(p, QStringLiteral("Pie")), nullptr);
-            EXPECT_EQ(OnlyText(p, QStringLiteral("Pie"))->Text, "Pie " + number);
+            EXPECT_EQ(OnlyText(p, QStringLiteral("Pie"))->Text(), "Pie " + number);
             EXPECT_DOUBLE_EQ(OnlyText(p, QStringLiteral("Pie"))->Box.Top, 50);
             EXPECT_EQ(static_cast<int>(p.TextsOf(QStringLiteral("Titulo")).size()), c.columnHeaders[i]);
             for (const TfrxPageItem* cell : p.TextsOf(QStringLiteral("Celda"))) {
                 EXPECT_LE(cell->Box.Bottom(), 50 + 1e-9);
-                rows << cell->Text;
+                rows << cell->Text();
             }
         }
         QStringList expected;
@@ -262,7 +262,7 @@ QStringList LinesOf(const TfrxPreparedPages& pages, const String& objectName)
     for (const TfrxPreparedPage& page : pages)
         for (const TfrxPageItem* item : page.TextsOf(objectName))
             for (const TfrxTextLine& line : item->Lines)
-                lines << line.Text;
+                lines << item->LineText(line).toString();
     return lines;
 }
 
@@ -270,9 +270,14 @@ QStringList LinesOf(const TfrxPreparedPages& pages, const String& objectName)
 std::vector<double> RulesOf(const TfrxPreparedPage& page, const String& objectName)
 {
     std::vector<double> rules;
-    for (const TfrxPageItem& item : page.Items)
-        if (item.Kind == TfrxItemKind::ikLine && item.ObjectName == objectName && item.Y1 == item.Y2)
-            rules.push_back(item.Y1);
+    for (const TfrxPageItem& item : page.Items) {
+        if (item.Kind != TfrxItemKind::ikFrame || item.ObjectName() != objectName)
+            continue;
+        if (item.Frame().Top)
+            rules.push_back(item.Box.Top);
+        if (item.Frame().Bottom)
+            rules.push_back(item.Box.Bottom());
+    }
     std::sort(rules.begin(), rules.end());
     return rules;
 }
@@ -301,19 +306,18 @@ TEST_F(LayoutTest, ARowTallerThanAPageGoesOnOverTheNextPages)
     for (size_t i = 0; i < pages.size(); ++i) {
         const TfrxPreparedPage& p = pages[i];
         ASSERT_NE(OnlyText(p, QStringLiteral("Pagina")), nullptr) << i;
-        EXPECT_EQ(OnlyText(p, QStringLiteral("Pagina"))->Text, QString::number(i + 1));
+        EXPECT_EQ(OnlyText(p, QStringLiteral("Pagina"))->Text(), QString::number(i + 1));
         ASSERT_NE(OnlyText(p, QStringLiteral("Pie")), nullptr) << i;
         EXPECT_DOUBLE_EQ(OnlyText(p, QStringLiteral("Pie"))->Box.Top, 50);
         // Nothing of a row reaches the footer, and no line of text sticks out of its part.
         for (const TfrxPageItem& item : p.Items) {
-            if (!item.ObjectName.startsWith(u"Cel"))
+            if (!item.ObjectName().startsWith(u"Cel"))
                 continue;
-            const bool rule = item.Kind == TfrxItemKind::ikLine;
-            EXPECT_GE(rule ? std::min(item.Y1, item.Y2) : item.Box.Top, 15 - 1e-9) << i;
-            EXPECT_LE(rule ? std::max(item.Y1, item.Y2) : item.Box.Bottom(), 50 + 1e-9) << i;
+            EXPECT_GE(item.Box.Top, 15 - 1e-9) << i;
+            EXPECT_LE(item.Box.Bottom(), 50 + 1e-9) << i;
             for (const TfrxTextLine& line : item.Lines) {
-                EXPECT_GE(line.Baseline - 3, item.Box.Top - 1e-9) << line.Text.toStdString();
-                EXPECT_LE(line.Baseline + 1, item.Box.Bottom() + 1e-9) << line.Text.toStdString();
+                EXPECT_GE(line.Baseline - 3, item.Box.Top - 1e-9) << item.LineText(line).toString().toStdString();
+                EXPECT_LE(line.Baseline + 1, item.Box.Bottom() + 1e-9) << item.LineText(line).toString().toStdString();
             }
         }
     }
@@ -324,7 +328,7 @@ TEST_F(LayoutTest, ARowTallerThanAPageGoesOnOverTheNextPages)
     const auto b1 = pages[0].TextsOf(QStringLiteral("CelB"));
     ASSERT_EQ(a1.size(), 2u);
     ASSERT_EQ(b1.size(), 2u);
-    EXPECT_EQ(a1[1]->Text, "a1");
+    EXPECT_EQ(a1[1]->Text(), "a1");
     EXPECT_FALSE(a1[1]->Continued);
     EXPECT_DOUBLE_EQ(a1[1]->Box.Top, 20);
     EXPECT_DOUBLE_EQ(a1[1]->Box.Height, 30);
@@ -345,11 +349,11 @@ TEST_F(LayoutTest, ARowTallerThanAPageGoesOnOverTheNextPages)
         EXPECT_DOUBLE_EQ(part->Box.Top, 15);
         EXPECT_DOUBLE_EQ(part->Box.Height, 32);
     }
-    EXPECT_EQ(a2->Text, "a1");
+    EXPECT_EQ(a2->Text(), "a1");
     EXPECT_TRUE(a2->Lines.empty());
-    EXPECT_EQ(b2->Text, tall);
+    EXPECT_EQ(b2->Text(), tall);
     ASSERT_EQ(b2->Lines.size(), 8u);
-    EXPECT_EQ(b2->Lines[0].Text, "w15 w16");
+    EXPECT_EQ(b2->LineText(b2->Lines[0]), u"w15 w16");
     EXPECT_DOUBLE_EQ(b2->Lines[0].Baseline, 18);
     EXPECT_EQ(RulesOf(pages[1], QStringLiteral("CelA")), (std::vector<double> {15, 47}));
 
@@ -399,8 +403,9 @@ TEST_F(LayoutTest, ASplitBandMovesWhatStoodBelowAndCutsAPictureAcrossParts)
         EXPECT_EQ(parts[i]->Continued, i == 1);
         EXPECT_DOUBLE_EQ(parts[i]->Box.Top, 5);
         EXPECT_DOUBLE_EQ(parts[i]->Box.Height, 50);
-        EXPECT_DOUBLE_EQ(parts[i]->Target.Top, 5 - 50.0 * static_cast<double>(i));
-        EXPECT_DOUBLE_EQ(parts[i]->Target.Height, 100);
+        EXPECT_DOUBLE_EQ(parts[i]->Target().Top, 5 - 50.0 * static_cast<double>(i));
+        EXPECT_DOUBLE_EQ(parts[i]->Target().Height, 100);
+        EXPECT_TRUE(parts[i]->Clipped);
     }
 }
 
@@ -486,16 +491,76 @@ TEST_F(LayoutTest, TextIsAlignedInsideItsGapsAndFramed)
     EXPECT_NEAR(c->Lines[0].Baseline, 5 + 10 - 4 + 3, 1e-9);
 
     int fills = 0;
-    int lines = 0;
+    int frames = 0;
     for (const TfrxPageItem& item : out.Items) {
-        if (item.ObjectName != "Derecha")
+        if (item.ObjectName() != "Derecha")
             continue;
         fills += item.Kind == TfrxItemKind::ikFill;
-        lines += item.Kind == TfrxItemKind::ikLine;
+        frames += item.Kind == TfrxItemKind::ikFrame && item.Frame().All();
     }
     EXPECT_EQ(fills, 1);
-    EXPECT_EQ(lines, 4);
+    EXPECT_EQ(frames, 1);
     EXPECT_EQ(out.Items.front().Kind, TfrxItemKind::ikFill);
+}
+
+// The painter clips only the items the layout marks: those with a line or a picture reaching out
+// of their box.
+TEST_F(LayoutTest, OnlyWhatReachesOutOfItsBoxIsMarkedForTheClip)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        double width;
+        bool wordWrap;
+        TfrxHAlign align;
+        bool clipped;
+    };
+    const Case cases[] = {
+        {"fits", "abc", 10, true, TfrxHAlign::haLeft, false},
+        {"two wrapped lines fill the height", "aaaaaa bbbb", 10, true, TfrxHAlign::haLeft, false},
+        {"a third line is below the box", "aaaaaa bbbbbb cccc", 10, true, TfrxHAlign::haLeft, true},
+        {"an unwrapped line is wider", "abcdefghijkl", 10, false, TfrxHAlign::haLeft, true},
+        {"an unwrapped centred line is wider", "abcdefghijkl", 10, false, TfrxHAlign::haCenter, true},
+        {"an unwrapped line that fits", "abcdefghij", 10, false, TfrxHAlign::haRight, false},
+        {"a character wider than the box", "a", 0.5, true, TfrxHAlign::haLeft, true},
+    };
+    auto* band = AddBand<TfrxBand>("Band1", 8);
+    TfrxMemoView* memo = AddMemo(band, "Texto", 0, 0, 10, 8, QString());
+    for (const Case& c : cases) {
+        memo->SetText(QString::fromLatin1(c.text));
+        memo->SetWidth(c.width);
+        memo->SetWordWrap(c.wordWrap);
+        memo->SetHAlign(c.align);
+        const TfrxPageItem* item = OnlyText(Prepare().at(0), QStringLiteral("Texto"));
+        ASSERT_NE(item, nullptr) << c.name;
+        EXPECT_EQ(item->Clipped, c.clipped) << c.name;
+    }
+}
+
+// A line is kept as a range of the item's text; one that is no piece of it (after the lines
+// before it) is kept beside the text, which reads the same.
+TEST(PageItemTest, LinesAreRangesOfTheTextOrKeptBesideIt)
+{
+    TfrxPageItem item;
+    item.SetText(QStringLiteral("abc abc\r\nxyz"));
+    item.AddLine(u"abc", 1, 2);
+    item.AddLine(u"abc", 1, 6);
+    item.AddLine(u"xyz", 1, 10);
+    item.AddLine(u"other", 1, 14);
+    item.AddLine(u"abc", 1, 18);
+    ASSERT_EQ(item.Lines.size(), 5u);
+    EXPECT_EQ(item.Lines[0].Start, 0u);
+    EXPECT_EQ(item.Lines[1].Start, 4u);
+    EXPECT_EQ(item.Lines[2].Start, 9u);
+    QStringList lines;
+    for (const TfrxTextLine& line : item.Lines)
+        lines << item.LineText(line).toString();
+    EXPECT_EQ(lines, (QStringList {"abc", "abc", "xyz", "other", "abc"}));
+    EXPECT_EQ(item.Text(), QStringLiteral("abc abc\r\nxyz"));
+    EXPECT_DOUBLE_EQ(item.Lines[3].Baseline, 14);
+    item.SetText(QStringLiteral("new"));
+    EXPECT_TRUE(item.Lines.empty());
+    EXPECT_EQ(item.Text(), "new");
 }
 
 TEST_F(LayoutTest, PicturesFitTheirBoxKeepingTheirShape)
@@ -528,10 +593,11 @@ TEST_F(LayoutTest, PicturesFitTheirBoxKeepingTheirShape)
         ASSERT_EQ(found != nullptr, c.drawn) << c.bytes;
         if (!found)
             continue;
-        EXPECT_NEAR(found->Target.Left - found->Box.Left, c.target.Left, 1e-9) << c.bytes;
-        EXPECT_NEAR(found->Target.Top - found->Box.Top, c.target.Top, 1e-9) << c.bytes;
-        EXPECT_NEAR(found->Target.Width, c.target.Width, 1e-9) << c.bytes;
-        EXPECT_NEAR(found->Target.Height, c.target.Height, 1e-9) << c.bytes;
+        EXPECT_NEAR(found->Target().Left - found->Box.Left, c.target.Left, 1e-9) << c.bytes;
+        EXPECT_NEAR(found->Target().Top - found->Box.Top, c.target.Top, 1e-9) << c.bytes;
+        EXPECT_NEAR(found->Target().Width, c.target.Width, 1e-9) << c.bytes;
+        EXPECT_NEAR(found->Target().Height, c.target.Height, 1e-9) << c.bytes;
+        EXPECT_FALSE(found->Clipped) << c.bytes;
         EXPECT_DOUBLE_EQ(found->Box.Left, 15);
     }
 }

@@ -73,7 +73,7 @@ inline QStringList TextsOf(const TfrxPreparedPages& pages, const String& objectN
     QStringList texts;
     for (const TfrxPreparedPage& page : pages)
         for (const TfrxPageItem* item : page.TextsOf(objectName))
-            texts << item->Text;
+            texts << item->Text();
     return texts;
 }
 

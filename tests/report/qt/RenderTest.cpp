@@ -44,6 +44,19 @@ QByteArray Png(const QColor& color, int width, int height)
     return bytes;
 }
 
+// Painted at 96 dpi on white, a millimetre a little under four pixels.
+QImage PaintedAt96(const TfrxPreparedPage& page)
+{
+    QImage image(qRound(page.Width / 25.4 * 96), qRound(page.Height / 25.4 * 96), QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(96 / 0.0254));
+    image.setDotsPerMeterY(qRound(96 / 0.0254));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PaintPage(painter, page);
+    painter.end();
+    return image;
+}
+
 using RenderTest = PaintedReportFixture;
 
 TEST(FontTest, ArialResolvesToLiberationSans)
@@ -205,13 +218,7 @@ TEST_F(RenderTest, TheCompanyLogoAndTheTextsArePainted)
     AddCompany(QStringLiteral("Compañía"), Png(Qt::red, 50, 50));
     report.PrepareReport();
     const TfrxPreparedPage& page = report.PreparedPages().at(0);
-    QImage image(qRound(page.Width / 25.4 * 96), qRound(page.Height / 25.4 * 96), QImage::Format_RGB32);
-    image.setDotsPerMeterX(qRound(96 / 0.0254));
-    image.setDotsPerMeterY(qRound(96 / 0.0254));
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    PaintPage(painter, page);
-    painter.end();
+    const QImage image = PaintedAt96(page);
 
     auto px = [](double mm) { return qRound(mm / 25.4 * 96); };
     // The logo box is 40 x 25 mm at the top left margin; a square logo keeps its shape, centred.
@@ -226,6 +233,59 @@ TEST_F(RenderTest, TheCompanyLogoAndTheTextsArePainted)
         for (int y = px(title->Box.Top) + 2; y < px(title->Box.Bottom()) - 2; ++y)
             dark += image.pixelColor(x, y).lightness() < 100;
     EXPECT_GT(dark, 10);
+}
+
+// The dark pixels of the image inside the rectangle, in millimetres.
+int DarkIn(const QImage& image, double left, double top, double right, double bottom)
+{
+    auto px = [](double mm) { return qRound(mm / 25.4 * 96); };
+    int dark = 0;
+    for (int x = px(left); x < px(right); ++x)
+        for (int y = px(top); y < px(bottom); ++y)
+            dark += image.pixelColor(x, y).lightness() < 128;
+    return dark;
+}
+
+// A frame is drawn by the sides it has; text reaching out of its box shows outside it only when
+// its item is not marked for the clip.
+TEST(PagePainterTest, FramesHaveTheirSidesAndOnlyMarkedTextIsClipped)
+{
+    UseQtForReports();
+    auto style = [](bool top, bool bottom, bool left, bool right) {
+        auto made = std::make_shared<TfrxItemStyle>();
+        made->Font.Height = 20;
+        made->Frame = {left, top, right, bottom, 2.0, clBlack};
+        return std::shared_ptr<const TfrxItemStyle>(std::move(made));
+    };
+    for (const bool clipped : {false, true}) {
+        TfrxPreparedPage page;
+        page.Width = 100;
+        page.Height = 60;
+        page.Items.emplace_back(TfrxItemKind::ikFrame, TfrxRectMm {10, 10, 30, 20}, style(true, true, true, true));
+        page.Items.emplace_back(TfrxItemKind::ikFrame, TfrxRectMm {50, 10, 30, 20}, style(true, false, true, false));
+        // A line of text from inside a 20 mm box at the bottom of the page to well right of it.
+        TfrxPageItem text(TfrxItemKind::ikText, TfrxRectMm {10, 40, 20, 10}, style(false, false, false, false));
+        text.SetText(QStringLiteral("WWWWWWWWWWWWWWWW"));
+        text.AddLine(text.Text(), 11, 47);
+        text.Clipped = clipped;
+        page.Items.push_back(std::move(text));
+        const QImage image = PaintedAt96(page);
+
+        // Every side of the first frame, and nothing inside it.
+        EXPECT_GT(DarkIn(image, 20, 9, 30, 11), 0);
+        EXPECT_GT(DarkIn(image, 20, 29, 30, 31), 0);
+        EXPECT_GT(DarkIn(image, 9, 15, 11, 25), 0);
+        EXPECT_GT(DarkIn(image, 39, 15, 41, 25), 0);
+        EXPECT_EQ(DarkIn(image, 12, 12, 38, 28), 0);
+        // The second has its top and its left only.
+        EXPECT_GT(DarkIn(image, 60, 9, 70, 11), 0);
+        EXPECT_GT(DarkIn(image, 49, 15, 51, 25), 0);
+        EXPECT_EQ(DarkIn(image, 60, 29, 70, 31), 0);
+        EXPECT_EQ(DarkIn(image, 79, 15, 81, 25), 0);
+
+        EXPECT_GT(DarkIn(image, 11, 40, 30, 50), 0) << clipped;
+        EXPECT_EQ(DarkIn(image, 31, 40, 60, 50) > 0, !clipped) << clipped;
+    }
 }
 
 }  // namespace
