@@ -167,9 +167,8 @@ BENCHMARK(BM_PreparedPages_Module)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(b
 BENCHMARK(BM_PreparedPages_Texts)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportPdf_Module)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-const bool Compared = AddComparison("prepared pages of 1k norms, against their texts",
-                          "BM_PreparedPages_Module/1000", "BM_PreparedPages_Texts/1000", 4.0,
-                          TBenchMeasure::Memory)
+const bool Compared = AddComparison("prepared pages of 1k norms, against their texts", "BM_PreparedPages_Module/1000",
+                          "BM_PreparedPages_Texts/1000", 4.0, TBenchMeasure::Memory)
     && AddComparison("prepared pages of 10k norms, against their texts", "BM_PreparedPages_Module/10000",
         "BM_PreparedPages_Texts/10000", 4.0, TBenchMeasure::Memory);
 
