@@ -347,9 +347,8 @@ TSqlResult TSqliteBackend::ReadRows(sqlite3_stmt* stmt, const TSqlResult& shape)
         TRowValues row;
         row.reserve(size_t(count));
         for (int i = 0; i < count; ++i)
-            row.push_back(
-                declared[size_t(i)] ? TypedValue(stmt, i, result.Packet.Columns[size_t(i)], texts[size_t(i)])
-                                   : NaturalValue(stmt, i));
+            row.push_back(declared[size_t(i)] ? TypedValue(stmt, i, result.Packet.Columns[size_t(i)], texts[size_t(i)])
+                                              : NaturalValue(stmt, i));
         result.Packet.Rows.push_back(std::move(row));
     }
     for (int i = 0; i < count; ++i)

@@ -1,8 +1,8 @@
 #include "rtl/Variants.h"
 
 #include <cmath>
-#include <new>
 #include <limits>
+#include <new>
 
 namespace {
 

@@ -35,7 +35,7 @@ const TTextCase kTextCases[] = {
         u"Observaciones de la norma 12: revisar su alcance y las normas que la reglamentan antes de aplicarla."},
 };
 
-class ColumnTextsTest : public testing::TestWithParam<TTextCase> {};
+class ColumnTextsTest : public testing::TestWithParam<TTextCase> { };
 
 TEST_P(ColumnTextsTest, ReadAsStoredEveryTime)
 {
