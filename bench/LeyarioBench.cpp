@@ -36,26 +36,13 @@ const char* const RegisterSql = "SELECT * FROM GN_LEXAR WHERE COD_EMPR = 1";
 struct TBenchContext {
     TNormDatabase Database {NormCount()};
     std::unique_ptr<TComponent> Owner = std::make_unique<TComponent>(nullptr);
-    TDCOMConnection* Connection = nullptr;
     TDtmGnLexar* Module = nullptr;
     std::unique_ptr<TRawSqlite> Raw;
     std::vector<TRawNormKeys> Keys;
 
     TBenchContext()
     {
-        DllRegisterServer();
-        Connection = new TDCOMConnection(Owner.get());
-        Connection->SetServerGUID(GnLexarClassGuid());
-        TServerConnectParams params;
-        params.Protocol = QStringLiteral("sqlite");
-        params.Server = Database.FileName();
-        Connection->SetConnectParams(params);
-        Connection->Open();
-        Module = new TDtmGnLexar(Owner.get());
-        for (SClientDataSet* ds :
-            {Module->QryGnPayel, Module->QryGnTmarc, Module->QryGnModul, Module->QryGnProgr, Module->QryGnLexar})
-            ds->SetRemoteServer(Connection);
-        Module->QryGnLexar->SetCommandText(QString::fromLatin1(RegisterSql));
+        Module = Database.ConnectModule(Owner.get(), QString::fromLatin1(RegisterSql));
         Raw = std::make_unique<TRawSqlite>(Database.FileName().toStdString());
         Keys = Raw->NormKeys(RegisterSql, size_t(DescribedCount()));
     }

@@ -1,6 +1,9 @@
 #include "bench/NormDatabase.h"
 
 #include "appserver/GnLexarServer.h"
+#include "db/RemoteServer.h"
+#include "register/DGnLexar.h"
+#include "suite/comp/Usclientdataset.h"
 
 #include <sqlite3.h>
 
@@ -137,4 +140,22 @@ void TNormDatabase::Fill()
         sqlite3_reset(stmt);
     }
     db.Run("COMMIT");
+}
+
+TDtmGnLexar* TNormDatabase::ConnectModule(TComponent* owner, const String& registerSql) const
+{
+    DllRegisterServer();
+    auto* connection = new TDCOMConnection(owner);
+    connection->SetServerGUID(GnLexarClassGuid());
+    TServerConnectParams params;
+    params.Protocol = QStringLiteral("sqlite");
+    params.Server = FFileName;
+    connection->SetConnectParams(params);
+    connection->Open();
+    auto* module = new TDtmGnLexar(owner);
+    for (SClientDataSet* ds :
+        {module->QryGnPayel, module->QryGnTmarc, module->QryGnModul, module->QryGnProgr, module->QryGnLexar})
+        ds->SetRemoteServer(connection);
+    module->QryGnLexar->SetCommandText(registerSql);
+    return module;
 }

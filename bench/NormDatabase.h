@@ -5,6 +5,9 @@
 
 #include <QTemporaryDir>
 
+class TComponent;
+class TDtmGnLexar;
+
 class TNormDatabase {
 public:
     // Lays out the schema through the application server, then writes the norms of company 1
@@ -13,6 +16,9 @@ public:
 
     const String& FileName() const { return FFileName; }
     int NormCount() const { return FNormCount; }
+    // The register's data module, owned by owner, its datasets connected to the application server
+    // on this file and the register reading registerSql.
+    TDtmGnLexar* ConnectModule(TComponent* owner, const String& registerSql) const;
 
 private:
     void Fill();

@@ -1,10 +1,8 @@
 // The heap the open register holds: the norms of company 1 opened through the data module and the
 // client dataset, beside the same rows read straight through SQLite and kept in memory.
-#include "appserver/GnLexarServer.h"
 #include "bench/BenchSupport.h"
 #include "bench/NormDatabase.h"
 #include "bench/RawSqlite.h"
-#include "db/RemoteServer.h"
 #include "register/DGnLexar.h"
 #include "suite/comp/Usclientdataset.h"
 
@@ -28,19 +26,7 @@ struct TRegisterContext {
 
     TRegisterContext()
     {
-        DllRegisterServer();
-        auto* connection = new TDCOMConnection(Owner.get());
-        connection->SetServerGUID(GnLexarClassGuid());
-        TServerConnectParams params;
-        params.Protocol = QStringLiteral("sqlite");
-        params.Server = Database.FileName();
-        connection->SetConnectParams(params);
-        connection->Open();
-        Module = new TDtmGnLexar(Owner.get());
-        for (SClientDataSet* ds :
-            {Module->QryGnPayel, Module->QryGnTmarc, Module->QryGnModul, Module->QryGnProgr, Module->QryGnLexar})
-            ds->SetRemoteServer(connection);
-        Module->QryGnLexar->SetCommandText(QString::fromLatin1(RegisterSql));
+        Module = Database.ConnectModule(Owner.get(), QString::fromLatin1(RegisterSql));
         Raw = std::make_unique<TRawSqlite>(Database.FileName().toStdString());
     }
 };
