@@ -1,4 +1,5 @@
 // The texts of a column read as they are stored, short ones that come again sharing one string.
+#include "ServerFixture.h"
 #include "appserver/SqlValues.h"
 
 #include <gtest/gtest.h>
@@ -78,5 +79,28 @@ TEST(ColumnTexts, CodesThatRepeatShareOneString)
         ASSERT_EQ(Read(unique, number), QString::fromStdString(number)) << row;
     }
 }
+
+class SharedTextsTest : public ServerTest { };
+
+// On both databases: rows of the register whose short texts are equal hold one string.
+TEST_P(SharedTextsTest, EqualShortTextsOfTheRegisterShareOneString)
+{
+    const TDataPacket packet = FServer->AS_GetRecords("DtsPGnLexar", {}, "SELECT * FROM GN_LEXAR ORDER BY RMT_MARC");
+    int shared = 0;
+    for (size_t c = 0; c < packet.Columns.size(); ++c)
+        for (size_t a = 0; a < packet.Rows.size(); ++a)
+            for (size_t b = a + 1; b < packet.Rows.size(); ++b) {
+                const String* first = packet.Rows[a][c].TextPtr();
+                const String* second = packet.Rows[b][c].TextPtr();
+                if (!first || !second || *first != *second || first->isEmpty() || first->toUtf8().size() > 64)
+                    continue;
+                EXPECT_EQ(first->constData(), second->constData()) << packet.Columns[c].Name.toStdString();
+                ++shared;
+            }
+    EXPECT_GT(shared, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Backends, SharedTextsTest, ::testing::Values(TBackendKind::Sqlite, TBackendKind::Postgres), BackendName);
 
 }  // namespace
