@@ -150,7 +150,7 @@ TFieldType FieldTypeOf(Oid type, int modifier, int& size)
     }
 }
 
-Variant ValueOf(const PGresult* result, int row, int column, const TColumnDef& def)
+Variant ValueOf(const PGresult* result, int row, int column, const TColumnDef& def, TColumnTexts& texts)
 {
     if (PQgetisnull(result, row, column))
         return Variant::Null();
@@ -168,7 +168,9 @@ Variant ValueOf(const PGresult* result, int row, int column, const TColumnDef& d
     case TFieldType::ftBoolean:
         return Variant(text[0] == 't');
     case TFieldType::ftFixedChar:
-        return Variant(TrimTrailingBlanks(UTF8ToString(text, length)));
+    case TFieldType::ftString:
+    case TFieldType::ftMemo:
+        return Variant(texts.Text(text, length));
     case TFieldType::ftBlob: {
         size_t size = 0;
         unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &size);
@@ -362,12 +364,16 @@ TSqlResult TPostgresBackend::ReadRows(PGresult* pgResult, bool withOrigins)
         result.Packet.Columns.push_back(def);
         sources.emplace_back(PQftable(pgResult, c), PQftablecol(pgResult, c));
     }
+    std::vector<TColumnTexts> texts;
+    texts.reserve(size_t(columns));
+    for (const TColumnDef& def : result.Packet.Columns)
+        texts.emplace_back(def.DataType == TFieldType::ftFixedChar);
     result.Packet.Rows.reserve(size_t(rows));
     for (int r = 0; r < rows; ++r) {
         TRowValues row;
         row.reserve(size_t(columns));
         for (int c = 0; c < columns; ++c)
-            row.push_back(ValueOf(pgResult, r, c, result.Packet.Columns[size_t(c)]));
+            row.push_back(ValueOf(pgResult, r, c, result.Packet.Columns[size_t(c)], texts[size_t(c)]));
         result.Packet.Rows.push_back(std::move(row));
     }
     for (int c = 0; c < columns; ++c) {

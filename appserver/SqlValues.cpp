@@ -153,6 +153,52 @@ String TrimTrailingBlanks(const String& s)
     return n == s.size() ? s : s.left(n);
 }
 
+String TColumnTexts::Decode(const char* utf8, qsizetype size) const
+{
+    String text = UTF8ToString(utf8, size);
+    return FTrim ? TrimTrailingBlanks(text) : text;
+}
+
+String TColumnTexts::Text(const char* utf8, qsizetype size)
+{
+    // Longer texts are descriptions and notes, which seldom repeat. A text looks in a few slots
+    // after the one its hash names; a column that found too little among its first texts is left
+    // alone.
+    constexpr qsizetype LongestShared = 64;
+    constexpr size_t Slots = 64;
+    constexpr size_t Probes = 4;
+    constexpr int Trial = 512;
+    if (FGivenUp || size == 0 || size > LongestShared)
+        return Decode(utf8, size);
+    if (FLooked == Trial && FFound < Trial / 4) {
+        FGivenUp = true;
+        std::vector<TSeen>().swap(FSeen);
+        return Decode(utf8, size);
+    }
+    if (FSeen.empty())
+        FSeen.resize(Slots);
+    ++FLooked;
+    const std::string_view bytes(utf8, size_t(size));
+    const size_t first = std::hash<std::string_view>()(bytes) % Slots;
+    TSeen* free = nullptr;
+    for (size_t i = 0; i < Probes; ++i) {
+        TSeen& seen = FSeen[(first + i) % Slots];
+        if (!seen.Used) {
+            free = &seen;
+            break;
+        }
+        if (seen.Bytes == bytes) {
+            ++FFound;
+            return seen.Text;
+        }
+    }
+    TSeen& kept = free ? *free : FSeen[first];
+    kept.Bytes.assign(bytes);
+    kept.Text = Decode(utf8, size);
+    kept.Used = true;
+    return kept.Text;
+}
+
 String CleanDatabaseMessage(const String& message, const String& password)
 {
     return MaskPassword(message.trimmed(), password);

@@ -77,7 +77,7 @@ Variant NaturalValue(sqlite3_stmt* stmt, int i)
     }
 }
 
-Variant TypedValue(sqlite3_stmt* stmt, int i, const TColumnDef& def)
+Variant TypedValue(sqlite3_stmt* stmt, int i, const TColumnDef& def, TColumnTexts& texts)
 {
     if (sqlite3_column_type(stmt, i) == SQLITE_NULL)
         return Variant::Null();
@@ -93,7 +93,11 @@ Variant TypedValue(sqlite3_stmt* stmt, int i, const TColumnDef& def)
     case TFieldType::ftBoolean:
         return Variant(sqlite3_column_int64(stmt, i) != 0);
     case TFieldType::ftFixedChar:
-        return Variant(TrimTrailingBlanks(ColumnText(stmt, i)));
+    case TFieldType::ftString:
+    case TFieldType::ftMemo: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+        return Variant(texts.Text(text, sqlite3_column_bytes(stmt, i)));
+    }
     case TFieldType::ftDateTime: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
         TDateTime value;
@@ -328,8 +332,12 @@ TSqlResult TSqliteBackend::ReadRows(sqlite3_stmt* stmt, const TSqlResult& shape)
     TSqlResult result = shape;
     const int count = int(shape.Packet.Columns.size());
     std::vector<bool> declared(size_t(count), false);
-    for (int i = 0; i < count; ++i)
+    std::vector<TColumnTexts> texts;
+    texts.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
         declared[size_t(i)] = shape.Packet.Columns[size_t(i)].DataType != TFieldType::ftUnknown;
+        texts.emplace_back(shape.Packet.Columns[size_t(i)].DataType == TFieldType::ftFixedChar);
+    }
     for (;;) {
         const int rc = sqlite3_step(stmt);
         if (rc == SQLITE_DONE)
@@ -339,8 +347,8 @@ TSqlResult TSqliteBackend::ReadRows(sqlite3_stmt* stmt, const TSqlResult& shape)
         TRowValues row;
         row.reserve(size_t(count));
         for (int i = 0; i < count; ++i)
-            row.push_back(
-                declared[size_t(i)] ? TypedValue(stmt, i, result.Packet.Columns[size_t(i)]) : NaturalValue(stmt, i));
+            row.push_back(declared[size_t(i)] ? TypedValue(stmt, i, result.Packet.Columns[size_t(i)], texts[size_t(i)])
+                                              : NaturalValue(stmt, i));
         result.Packet.Rows.push_back(std::move(row));
     }
     for (int i = 0; i < count; ++i)

@@ -1,6 +1,9 @@
 #include "bench/NormDatabase.h"
 
 #include "appserver/GnLexarServer.h"
+#include "db/RemoteServer.h"
+#include "register/DGnLexar.h"
+#include "suite/comp/Usclientdataset.h"
 
 #include <sqlite3.h>
 
@@ -151,4 +154,24 @@ void TNormDatabase::Fill()
         sqlite3_reset(stmt);
     }
     db.Run("COMMIT");
+}
+
+TDtmGnLexar* ConnectRegisterModule(TComponent* owner, const TServerConnectParams& params, const String& registerSql)
+{
+    DllRegisterServer();
+    auto* connection = new TDCOMConnection(owner);
+    connection->SetServerGUID(GnLexarClassGuid());
+    connection->SetConnectParams(params);
+    connection->Open();
+    auto* module = new TDtmGnLexar(owner);
+    for (SClientDataSet* ds :
+        {module->QryGnPayel, module->QryGnTmarc, module->QryGnModul, module->QryGnProgr, module->QryGnLexar})
+        ds->SetRemoteServer(connection);
+    module->QryGnLexar->SetCommandText(registerSql);
+    return module;
+}
+
+TDtmGnLexar* TNormDatabase::ConnectModule(TComponent* owner, const String& registerSql) const
+{
+    return ConnectRegisterModule(owner, Params(), registerSql);
 }

@@ -15,6 +15,13 @@ extern const char* const NormColumns;
 // The values of norm n (n >= 1) of company 1: integers, texts (dates as SQL text) and nulls.
 std::vector<TRawValue> NormValues(int n);
 
+class TComponent;
+class TDtmGnLexar;
+
+// The register's data module, owned by owner, its datasets connected to the application server
+// with params and the register reading registerSql.
+TDtmGnLexar* ConnectRegisterModule(TComponent* owner, const TServerConnectParams& params, const String& registerSql);
+
 class TNormDatabase {
 public:
     // Lays out the schema through the application server, then writes the norms of company 1
@@ -26,6 +33,8 @@ public:
     // How the module reaches it, and how the raw path does.
     TServerConnectParams Params() const;
     std::string RawAddress() const { return FFileName.toStdString(); }
+    // The register's data module on this file (see ConnectRegisterModule).
+    TDtmGnLexar* ConnectModule(TComponent* owner, const String& registerSql) const;
 
 private:
     void Fill();

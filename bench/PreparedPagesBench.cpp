@@ -32,19 +32,7 @@ struct TReportContext {
     explicit TReportContext(int norms)
         : Database(norms)
     {
-        DllRegisterServer();
-        auto* connection = new TDCOMConnection(Owner.get());
-        connection->SetServerGUID(GnLexarClassGuid());
-        TServerConnectParams params;
-        params.Protocol = QStringLiteral("sqlite");
-        params.Server = Database.FileName();
-        connection->SetConnectParams(params);
-        connection->Open();
-        Module = new TDtmGnLexar(Owner.get());
-        for (SClientDataSet* ds :
-            {Module->QryGnPayel, Module->QryGnTmarc, Module->QryGnModul, Module->QryGnProgr, Module->QryGnLexar})
-            ds->SetRemoteServer(connection);
-        Module->QryGnLexar->SetCommandText(QStringLiteral("SELECT * FROM GN_LEXAR WHERE COD_EMPR = 1"));
+        Module = Database.ConnectModule(Owner.get(), QStringLiteral("SELECT * FROM GN_LEXAR WHERE COD_EMPR = 1"));
         Module->QryGnLexar->Open();
 
         Company = new TMemDataSet(Owner.get());

@@ -4,6 +4,7 @@
 // measures themselves, for any database that can hold the register.
 #include "appserver/GnLexarServer.h"
 #include "bench/BenchSupport.h"
+#include "bench/NormDatabase.h"
 #include "bench/RawValues.h"
 #include "db/RemoteServer.h"
 #include "db/StdFields.h"
@@ -35,23 +36,13 @@ inline const char* const RegisterSql = "SELECT * FROM GN_LEXAR WHERE COD_EMPR = 
 template <typename TDatabase, typename TRaw> struct TRegisterBench {
     TDatabase Database {NormCount()};
     std::unique_ptr<TComponent> Owner = std::make_unique<TComponent>(nullptr);
-    TDCOMConnection* Connection = nullptr;
     TDtmGnLexar* Module = nullptr;
     std::unique_ptr<TRaw> Raw;
     std::vector<TRawNormKeys> Keys;
 
     TRegisterBench()
     {
-        DllRegisterServer();
-        Connection = new TDCOMConnection(Owner.get());
-        Connection->SetServerGUID(GnLexarClassGuid());
-        Connection->SetConnectParams(Database.Params());
-        Connection->Open();
-        Module = new TDtmGnLexar(Owner.get());
-        for (SClientDataSet* ds :
-            {Module->QryGnPayel, Module->QryGnTmarc, Module->QryGnModul, Module->QryGnProgr, Module->QryGnLexar})
-            ds->SetRemoteServer(Connection);
-        Module->QryGnLexar->SetCommandText(QString::fromLatin1(RegisterSql));
+        Module = ConnectRegisterModule(Owner.get(), Database.Params(), QString::fromLatin1(RegisterSql));
         Raw = std::make_unique<TRaw>(Database.RawAddress());
         Keys = Raw->NormKeys(RegisterSql, size_t(DescribedCount()));
     }

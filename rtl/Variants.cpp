@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -82,6 +83,93 @@ bool TextToInt64(const String& text, int64_t& result)
 
 }  // namespace
 
+Variant::Variant(const Variant& other) noexcept
+{
+    CopyFrom(other);
+}
+
+Variant::Variant(Variant&& other) noexcept
+{
+    MoveFrom(other);
+}
+
+Variant& Variant::operator=(const Variant& other) noexcept
+{
+    if (this != &other) {
+        // other may live in this value's own array: copy it before letting go of the array.
+        Variant copy(other);
+        Release();
+        MoveFrom(copy);
+    }
+    return *this;
+}
+
+Variant& Variant::operator=(Variant&& other) noexcept
+{
+    if (this != &other) {
+        Variant moved(std::move(other));
+        Release();
+        MoveFrom(moved);
+    }
+    return *this;
+}
+
+void Variant::CopyFrom(const Variant& other) noexcept
+{
+    FType = other.FType;
+    switch (FType) {
+    case varString:
+        new (&FString) String(other.FString);
+        break;
+    case varBytes:
+        new (&FBytes) QByteArray(other.FBytes);
+        break;
+    case varArray:
+        new (&FArray) std::shared_ptr<ArrayData>(other.FArray);
+        break;
+    default:
+        FInt = other.FInt;
+        break;
+    }
+}
+
+// As the members' own moves leave them: the type stays, text and bytes empty.
+void Variant::MoveFrom(Variant& other) noexcept
+{
+    FType = other.FType;
+    switch (FType) {
+    case varString:
+        new (&FString) String(std::move(other.FString));
+        break;
+    case varBytes:
+        new (&FBytes) QByteArray(std::move(other.FBytes));
+        break;
+    case varArray:
+        new (&FArray) std::shared_ptr<ArrayData>(std::move(other.FArray));
+        break;
+    default:
+        FInt = other.FInt;
+        break;
+    }
+}
+
+void Variant::Release() noexcept
+{
+    switch (FType) {
+    case varString:
+        FString.~String();
+        break;
+    case varBytes:
+        FBytes.~QByteArray();
+        break;
+    case varArray:
+        FArray.~shared_ptr();
+        break;
+    default:
+        break;
+    }
+}
+
 Variant::Variant(int16_t v)
     : FType(varSmallint)
     , FInt(v)
@@ -117,6 +205,11 @@ Variant::Variant(const String& v)
     , FString(v)
 {
 }
+Variant::Variant(String&& v) noexcept
+    : FType(varString)
+    , FString(std::move(v))
+{
+}
 Variant::Variant(const char16_t* v)
     : FType(varString)
     , FString(WideCharToString(v))
@@ -130,6 +223,11 @@ Variant::Variant(const char* v)
 Variant::Variant(const QByteArray& v)
     : FType(varBytes)
     , FBytes(v)
+{
+}
+Variant::Variant(QByteArray&& v) noexcept
+    : FType(varBytes)
+    , FBytes(std::move(v))
 {
 }
 
@@ -405,11 +503,12 @@ Variant VarArrayCreate(int lowBound, int highBound)
     if (int64_t(highBound) < int64_t(lowBound) - 1 || int64_t(highBound) - lowBound >= (1 << 28))
         throw EVariantError(
             QStringLiteral("Límites de matriz de variantes no válidos (%1..%2)").arg(lowBound).arg(highBound));
+    auto data = std::make_shared<Variant::ArrayData>();
+    data->Low = lowBound;
+    data->Items.resize(size_t(int64_t(highBound) - lowBound + 1));
     Variant v;
+    new (&v.FArray) std::shared_ptr<Variant::ArrayData>(std::move(data));
     v.FType = varArray;
-    v.FArray = std::make_shared<Variant::ArrayData>();
-    v.FArray->Low = lowBound;
-    v.FArray->Items.resize(size_t(int64_t(highBound) - lowBound + 1));
     return v;
 }
 

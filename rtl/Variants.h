@@ -22,9 +22,21 @@ enum TVarType : uint16_t {
     varArray = 0x2000,  // an array of variants
 };
 
+// A tagged union: the type and one payload, 32 bytes, so that a register of many rows stays small.
+// Text and bytes are shared between copies, as QString and QByteArray share them.
 class Variant {
 public:
-    Variant() = default;  // Unassigned
+    // Unassigned
+    Variant() noexcept
+        : FInt(0)
+    {
+    }
+    Variant(const Variant& other) noexcept;
+    Variant(Variant&& other) noexcept;
+    Variant& operator=(const Variant& other) noexcept;
+    Variant& operator=(Variant&& other) noexcept;
+    ~Variant() { Release(); }
+
     Variant(int16_t v);
     Variant(int32_t v);
     Variant(int64_t v);
@@ -32,9 +44,11 @@ public:
     Variant(bool v);
     Variant(TDateTime v);
     Variant(const String& v);
+    Variant(String&& v) noexcept;
     Variant(const char16_t* v);
     Variant(const char* v);  // UTF-8
     Variant(const QByteArray& v);
+    Variant(QByteArray&& v) noexcept;
 
     static Variant Null();
     static Variant Unassigned() { return {}; }
@@ -77,13 +91,22 @@ private:
         int Low = 0;
         std::vector<Variant> Items;
     };
+    // Builds the payload of other's type; this holds none.
+    void CopyFrom(const Variant& other) noexcept;
+    void MoveFrom(Variant& other) noexcept;
+    // Ends the payload; the type is left for the caller to set.
+    void Release() noexcept;
+
     TVarType FType = varEmpty;
-    int64_t FInt = 0;
-    double FFloat = 0.0;
-    String FString;
-    QByteArray FBytes;
-    std::shared_ptr<ArrayData> FArray;
+    union {
+        int64_t FInt;  // the integers, and Boolean as 0 or 1
+        double FFloat;  // Double and Date
+        String FString;
+        QByteArray FBytes;
+        std::shared_ptr<ArrayData> FArray;
+    };
 };
+static_assert(sizeof(Variant) <= 32, "a register holds one Variant per cell");
 
 // A one-dimensional array of Unassigned elements with the given bounds.
 Variant VarArrayCreate(int lowBound, int highBound);

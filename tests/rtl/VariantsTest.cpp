@@ -151,3 +151,65 @@ TEST(Variant, BytesReadAsTextKeepEveryCharacter)
     EXPECT_EQ(Variant(u"\uFEFFx").AsString(), bomX);
     EXPECT_EQ(Variant("\xEF\xBB\xBFx").AsString(), bomX);
 }
+
+// Every kind of value survives copies, moves and assignments between kinds, onto itself too.
+TEST(Variant, CopiesMovesAndAssignmentsKeepTheValue)
+{
+    const std::pair<const char*, Variant> values[] = {
+        {"unassigned", Variant()},
+        {"null", Variant::Null()},
+        {"smallint", Variant(int16_t(-3))},
+        {"int64", Variant(int64_t(5000000000))},
+        {"double", Variant(2.5)},
+        {"boolean", Variant(true)},
+        {"date", Variant(EncodeDate(2024, 3, 5))},
+        {"text", Variant(QStringLiteral("Norma de prueba número 1"))},
+        {"bytes", Variant(QByteArray("\0\1\2", 3))},
+        {"array", VarArrayOf({1, "x"})},
+    };
+    for (const auto& [name, value] : values) {
+        Variant copy(value);
+        EXPECT_EQ(copy, value) << name;
+        Variant moved(std::move(copy));
+        EXPECT_EQ(moved, value) << name;
+        for (const auto& [otherName, other] : values) {
+            Variant target(other);
+            target = value;
+            EXPECT_EQ(target, value) << otherName << " = " << name;
+            Variant source(value);
+            target = Variant(other);
+            target = std::move(source);
+            EXPECT_EQ(target, value) << otherName << " = moved " << name;
+        }
+        Variant self(value);
+        Variant& alias = self;
+        self = alias;
+        EXPECT_EQ(self, value) << name;
+        self = std::move(alias);
+        EXPECT_EQ(self, value) << name;
+    }
+}
+
+// A value assigned from inside its own array outlives the array it replaces.
+TEST(Variant, TakingAnElementOfItsOwnArray)
+{
+    Variant a = VarArrayOf({QStringLiteral("first"), VarArrayOf({2})});
+    a = a[0];
+    EXPECT_EQ(a, Variant("first"));
+    Variant b = VarArrayOf({VarArrayOf({2, 3})});
+    b = std::move(b[0]);
+    EXPECT_EQ(b.HighBound(), 1);
+    EXPECT_EQ(b[1].AsInteger(), 3);
+}
+
+TEST(Variant, TextAndBytesAreSharedNotCopied)
+{
+    const QString text = QStringLiteral("compartido");
+    const Variant v(text);
+    const Variant copy = v;
+    ASSERT_NE(copy.TextPtr(), nullptr);
+    EXPECT_EQ(copy.TextPtr()->constData(), text.constData());
+    EXPECT_EQ(Variant(1).TextPtr(), nullptr);
+    const QByteArray bytes("\0\1", 2);
+    EXPECT_EQ(Variant(bytes).AsBytes().constData(), bytes.constData());
+}
