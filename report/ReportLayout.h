@@ -8,6 +8,7 @@
 #include "rtl/Variants.h"
 
 #include <QHash>
+#include <memory>
 #include <vector>
 
 class ITextMeasurer;
@@ -25,9 +26,35 @@ struct TfrxExpression;
 std::vector<String> WrapText(
     ITextMeasurer& measurer, const TfrxFont& font, const String& text, double width, bool wordWrap);
 
+// WrapText for many texts: each word is measured once per font and a candidate line is judged by
+// the sum of its words' widths; only where that sum comes close to the width, or where the text
+// holds characters whose width depends on their neighbours, is the line measured whole. The lines
+// are those of measuring every candidate line whole.
+class TfrxTextWrapper {
+public:
+    explicit TfrxTextWrapper(ITextMeasurer& measurer);
+    ~TfrxTextWrapper();
+    TfrxTextWrapper(const TfrxTextWrapper&) = delete;
+    TfrxTextWrapper& operator=(const TfrxTextWrapper&) = delete;
+
+    std::vector<String> Wrap(const TfrxFont& font, const String& text, double width, bool wordWrap);
+
+private:
+    struct TFontWords;
+    struct TSpan;
+    TFontWords& Words(const TfrxFont& font);
+    void WrapParagraph(TFontWords& words, const String& paragraph, double limit, std::vector<String>& lines);
+
+    ITextMeasurer& FMeasurer;
+    std::vector<std::unique_ptr<TFontWords>> FFonts;
+    TFontWords* FLast = nullptr;
+    std::vector<TSpan> FSpans;
+};
+
 class TfrxLayout {
 public:
     TfrxLayout(TfrxReport& report, ITextMeasurer& measurer, TDateTime runTime);
+    ~TfrxLayout();
     // Appends the report's pages to pages.
     void Run(TfrxPreparedPages& pages);
 
@@ -71,6 +98,7 @@ private:
 
     TfrxReport& FReport;
     ITextMeasurer& FMeasurer;
+    TfrxTextWrapper FWrapper;
     TDateTime FRunTime;
     TfrxPreparedPages* FPages = nullptr;
     TfrxReportPage* FPage = nullptr;

@@ -5,6 +5,8 @@
 #include "report/Report.h"
 #include "report/ReportLayout.h"
 #include "report/ReportPage.h"
+#include "report/FixedMeasurer.h"
+#include "tests/report/WrapReference.h"
 #include "tests/support/ReportTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +91,32 @@ TEST(WrapTextTest, BreaksAtBlanksInsideWordsAndAtLineBreaks)
         const std::vector<String> lines = WrapText(measurer, TfrxFont(), QString::fromLatin1(c.text), c.width, c.wrap);
         EXPECT_EQ(QStringList(lines.begin(), lines.end()), c.lines) << c.text;
     }
+}
+
+// The fixed widths, less a kerning of a tenth of an em between a blank and a capital and inside
+// "AV" and "Te": a sum of word widths is then wider than the line it makes.
+class TKerningMeasurer : public TfrxFixedMeasurer {
+public:
+    double TextWidth(const TfrxFont& font, const String& text) override
+    {
+        double width = TfrxFixedMeasurer::TextWidth(font, text);
+        for (qsizetype i = 1; i < text.size(); ++i) {
+            const QChar a = text[i - 1];
+            const QChar b = text[i];
+            if ((a == u' ' && b.isUpper()) || (a == u'A' && b == u'V') || (a == u'T' && b == u'e'))
+                width -= 0.1 * PxToMm(font.Height);
+        }
+        return width;
+    }
+};
+
+TEST(WrapTextTest, BreaksAsMeasuringEveryCandidateLineWhole)
+{
+    TFakeMeasurer fake;
+    TfrxFixedMeasurer fixed;
+    TKerningMeasurer kerning;
+    for (ITextMeasurer* measurer : std::initializer_list<ITextMeasurer*> {&fake, &fixed, &kerning})
+        wrapref::ExpectSameLinesAsMeasuringWhole(*measurer, wrapref::WrapFonts());
 }
 
 TEST(ExpressionTest, SplitsAndParsesBracketedExpressions)
