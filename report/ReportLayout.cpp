@@ -1,7 +1,6 @@
 #include "report/ReportLayout.h"
 
 #include "report/Bands.h"
-#include "report/Expression.h"
 #include "report/MemoView.h"
 #include "report/PictureView.h"
 #include "report/Report.h"
@@ -743,14 +742,29 @@ String TfrxLayout::EvaluateText(const String& text)
 {
     if (!text.contains(u'['))
         return text;
+    auto it = FParsed.find(text);
+    if (it == FParsed.end()) {
+        std::vector<TTextPart> parts;
+        for (const TfrxTextPart& part : SplitExpressions(text)) {
+            TTextPart parsed;
+            parsed.IsExpression = part.IsExpression;
+            if (part.IsExpression)
+                parsed.Expression = ParseExpression(part.Text);
+            else
+                parsed.Literal = part.Text;
+            parts.push_back(std::move(parsed));
+        }
+        it = FParsed.insert(text, std::move(parts));
+    }
     String result;
-    for (const TfrxTextPart& part : SplitExpressions(text))
-        result += part.IsExpression ? ReportValueText(Evaluate(ParseExpression(part.Text))) : part.Text;
+    for (TTextPart& part : *it)
+        result += part.IsExpression ? ReportValueText(Evaluate(part)) : part.Literal;
     return result;
 }
 
-Variant TfrxLayout::Evaluate(const TfrxExpression& expr)
+Variant TfrxLayout::Evaluate(TTextPart& part)
 {
+    const TfrxExpression& expr = part.Expression;
     switch (expr.Kind) {
     case TfrxExprKind::ekPage:
         return Variant(static_cast<int32_t>(FPageNo));
@@ -759,17 +773,21 @@ Variant TfrxLayout::Evaluate(const TfrxExpression& expr)
     case TfrxExprKind::ekTime:
         return Variant(TimeToStr(FRunTime));
     case TfrxExprKind::ekCount: {
-        const TfrxBand* band = FReport.FindBand(expr.Name);
-        if (!band)
+        if (!part.Band)
+            part.Band = FReport.FindBand(expr.Name);
+        if (!part.Band)
             throw Exception(QStringLiteral("Banda desconocida: %1").arg(expr.Name));
-        return Variant(static_cast<int32_t>(FCounts.value(band, 0)));
+        return Variant(static_cast<int32_t>(FCounts.value(part.Band, 0)));
     }
     case TfrxExprKind::ekField: {
-        TfrxDataSet* dataSet = FReport.GetDataSet(expr.Name);
-        if (!dataSet)
-            throw Exception(QStringLiteral("Conjunto de datos desconocido: %1").arg(expr.Name));
+        if (!part.DataSet) {
+            part.DataSet = FReport.GetDataSet(expr.Name);
+            if (!part.DataSet)
+                throw Exception(QStringLiteral("Conjunto de datos desconocido: %1").arg(expr.Name));
+            part.Field = part.DataSet->FieldHandle(expr.Field);
+        }
         Variant value;
-        if (!dataSet->FieldValue(expr.Field, value))
+        if (!part.DataSet->FieldValueByHandle(part.Field, value))
             throw Exception(QStringLiteral("Campo desconocido: %1.\"%2\"").arg(expr.Name, expr.Field));
         return value;
     }

@@ -3,6 +3,7 @@
 // row), objects grown to their content and moved down under growing neighbours, page headers and
 // footers on every page, a new page when the next band does not fit, and a band taller than a page
 // split across pages, each object's text going on where the last part stopped.
+#include "report/Expression.h"
 #include "report/PreparedPages.h"
 #include "rtl/DateTime.h"
 #include "rtl/Variants.h"
@@ -13,13 +14,13 @@
 
 class ITextMeasurer;
 class TfrxBand;
+class TfrxDataSet;
 class TfrxHeader;
 class TfrxMemoView;
 class TfrxPictureView;
 class TfrxReport;
 class TfrxReportPage;
 class TfrxView;
-struct TfrxExpression;
 
 // Breaks a text into lines no wider than width (mm), at blanks where it can and inside a word
 // that is wider than a whole line; line breaks in the text always start a new line.
@@ -94,7 +95,18 @@ private:
     void EmitMemo(const Placement& p, double left, double top, std::vector<TfrxPageItem>& items);
     void EmitPicture(const Placement& p, double left, double top, std::vector<TfrxPageItem>& items);
     void EmitFrame(const TfrxView* view, const TfrxRectMm& box, std::vector<TfrxPageItem>& items);
-    Variant Evaluate(const TfrxExpression& expr);
+
+    // A part of a text as parsed once per run: literal text, or an expression with the band or the
+    // dataset and field it names, found at its first evaluation.
+    struct TTextPart {
+        bool IsExpression = false;
+        String Literal;
+        TfrxExpression Expression;
+        const TfrxBand* Band = nullptr;
+        TfrxDataSet* DataSet = nullptr;
+        int Field = -1;
+    };
+    Variant Evaluate(TTextPart& part);
 
     TfrxReport& FReport;
     ITextMeasurer& FMeasurer;
@@ -111,4 +123,5 @@ private:
     double FBodyBottom = 0;
     double FOriginX = 0;
     QHash<const TfrxBand*, int> FCounts;
+    QHash<String, std::vector<TTextPart>> FParsed;
 };

@@ -480,6 +480,35 @@ TEST_F(LayoutTest, AFailedRunRaisesAndKeepsTheLastPages)
     EXPECT_EQ(data->Begun, data->Ended);
 }
 
+TEST_F(LayoutTest, ATextSharedByCellsReadsEveryRowAndNamesWhatIsMissing)
+{
+    TListDataSet* data = AddRows(3);
+    auto* band = AddBand<TfrxMasterData>("MasterData1", 5);
+    band->SetDataSet(data);
+    const String text = QStringLiteral("[T.\"n\"] de [COUNT(masterdata1)]");
+    AddMemo(band, "Uno", 0, 0, 40, 5, text);
+    auto* other = AddMemo(band, "Otro", 40, 0, 40, 5, text);
+    const TfrxPreparedPages& pages = Prepare();
+    for (const char* name : {"Uno", "Otro"})
+        EXPECT_EQ(TextsOf(pages, QString::fromLatin1(name)), (QStringList {"0 de 1", "1 de 2", "2 de 3"})) << name;
+
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    for (const Case& c : {Case {"[T.\"N\"] [T.\"Missing\"]", "Campo desconocido: T.\"Missing\""},
+             Case {"[T.\"N\"] [Nobody.\"N\"]", "Conjunto de datos desconocido: Nobody"},
+             Case {"[T.\"N\"] [COUNT(NoBand)]", "Banda desconocida: NoBand"}}) {
+        other->SetText(QString::fromLatin1(c.text));
+        try {
+            report.PrepareReport();
+            ADD_FAILURE() << c.text << " prepared";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), QString::fromLatin1(c.message));
+        }
+    }
+}
+
 TEST_F(LayoutTest, PreparingWithoutClearingAppendsAndNumbersOn)
 {
     AddMemo(AddBand<TfrxPageHeader>("PageHeader1", 5), "Pagina", 0, 0, 20, 5, QStringLiteral("[PAGE#]"));
