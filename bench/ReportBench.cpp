@@ -23,6 +23,7 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -39,15 +40,15 @@ int LargeReport()
 // Fonts and painters need the GUI application; made on first use, without a screen.
 void EnsureQt()
 {
-    static std::unique_ptr<QGuiApplication> app;
-    if (app || QCoreApplication::instance())
+    if (QCoreApplication::instance())
         return;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "leyario_bench";
     static char* argv[] = {name, nullptr};
-    app = std::make_unique<QGuiApplication>(argc, argv);
+    // Lives as long as the process: taken down at exit it would go after what it needs.
+    new QGuiApplication(argc, argv);
     UseQtReport();
 }
 
@@ -182,16 +183,23 @@ struct TReportData {
     TfrxPDFExport pdf {&owner};
 };
 
-// One size at a time, so that the rows of another do not weigh on the memory readings.
-TReportData& Data(int norms)
+// Made afresh for each benchmark, so that both sides count the rows they read and nothing else.
+std::unique_ptr<TReportData>& Current()
 {
     static std::unique_ptr<TReportData> data;
-    if (!data || data->Norms != norms) {
-        data.reset();
-        TrimHeap();
-        data = std::make_unique<TReportData>(norms);
-    }
-    return *data;
+    return data;
+}
+
+void DropData()
+{
+    Current().reset();
+    TrimHeap();
+}
+
+TReportData& Data(int norms)
+{
+    Current() = std::make_unique<TReportData>(norms);
+    return *Current();
 }
 
 // The raw painter. It takes the boxes, fonts and texts of the design once, then per row reads the
@@ -602,47 +610,54 @@ void ComparePages(int norms)
     std::printf("check: %d norms make %d pages through the report and %d raw\n", norms, m->second, r->second);
 }
 
-void RunModule(benchmark::State& state, int norms)
+// The peak memory counts the rows as read into memory, then all the iterations; "rows" says how
+// much of it the rows take.
+template <typename F> void Measure(benchmark::State& state, int norms, std::map<int, int>& pagesOf, F&& run)
 {
+    if (!Guarded(state, [] { EnsureQt(); }))
+        return;
+    DropData();
+    const TPeakMemory peak;
+    const size_t before = HeapInUseBytes();
     TReportData* data = nullptr;
     if (!Guarded(state, [&] { data = &Data(norms); }))
         return;
+    const size_t rows = HeapInUseBytes() - before;
     int pages = 0;
-    const TPeakMemory peak;
-    for (auto _ : state) {
-        if (!Guarded(state, [&] {
-                data->report.PrepareReport();
-                pages = int(data->report.PreparedPages().size());
-                data->report.Export(&data->pdf);
-                data->report.ClearPreparedPages();
-            }))
+    for (auto _ : state)
+        if (!Guarded(state, [&] { pages = run(*data); }))
             return;
-    }
     state.counters[MemoryCounter] = double(peak.Bytes());
+    state.counters["rows"] = double(rows);
     state.counters["pages"] = pages;
-    ModulePages()[norms] = pages;
+    pagesOf[norms] = pages;
     ComparePages(norms);
+    DropData();
+}
+
+// Besides the whole, how long preparing took of it ("prepare_ms", per iteration).
+void RunModule(benchmark::State& state, int norms)
+{
+    double preparing = 0;
+    Measure(state, norms, ModulePages(), [&](TReportData& data) {
+        const auto start = std::chrono::steady_clock::now();
+        data.report.PrepareReport();
+        preparing += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const int pages = int(data.report.PreparedPages().size());
+        data.report.Export(&data.pdf);
+        data.report.ClearPreparedPages();
+        return pages;
+    });
+    if (state.iterations() > 0)
+        state.counters["prepare_ms"] = preparing / double(state.iterations());
 }
 
 void RunRaw(benchmark::State& state, int norms)
 {
-    TReportData* data = nullptr;
-    if (!Guarded(state, [&] { data = &Data(norms); }))
-        return;
-    int pages = 0;
-    const String file = data->dir.filePath(QStringLiteral("raw.pdf"));
-    const TPeakMemory peak;
-    for (auto _ : state) {
-        if (!Guarded(state, [&] {
-                TRawReport raw(*data, file);
-                pages = raw.Run();
-            }))
-            return;
-    }
-    state.counters[MemoryCounter] = double(peak.Bytes());
-    state.counters["pages"] = pages;
-    RawPages()[norms] = pages;
-    ComparePages(norms);
+    Measure(state, norms, RawPages(), [](TReportData& data) {
+        TRawReport raw(data, data.dir.filePath(QStringLiteral("raw.pdf")));
+        return raw.Run();
+    });
 }
 
 void BM_Report_Module(benchmark::State& state)
@@ -676,13 +691,12 @@ void BM_ReportLarge_Raw(benchmark::State& state)
     Large<RunRaw>(state);
 }
 
-// Each size is run on both sides before the next is made.
 BENCHMARK(BM_Report_Raw)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Report_Module)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Report_Raw)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Report_Module)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReportLarge_Raw)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ReportLarge_Module)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReportLarge_Raw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportLarge_Module)->Unit(benchmark::kMillisecond);
 
 const bool Compared = AddComparison("norms report of 1,000 to PDF", "BM_Report_Module/1000", "BM_Report_Raw/1000", 1.2,
                           TBenchMeasure::Time)
