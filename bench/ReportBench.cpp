@@ -371,8 +371,8 @@ public:
     // Paints every page and returns how many there were.
     int Run()
     {
-        const QPageSize letter(QSizeF(FPaperHeight, FPaperWidth), QPageSize::Millimeter, QString(),
-            QPageSize::FuzzyMatch);
+        const QPageSize letter(
+            QSizeF(FPaperHeight, FPaperWidth), QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
         FWriter.setPageLayout(
             QPageLayout(letter, QPageLayout::Landscape, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
         FWriter.setResolution(int(Dpi));
@@ -476,8 +476,7 @@ private:
             const TRawCell& cell = band.Cells[i];
             const TfrxMemoView* memo = cell.Memo;
             cells[i].Cell = &cell;
-            cell.Font->Wrap(
-                Text(cell), memo->Width() - 2 * PxToMm(memo->GapX()), memo->WordWrap(), cells[i].Lines);
+            cell.Font->Wrap(Text(cell), memo->Width() - 2 * PxToMm(memo->GapX()), memo->WordWrap(), cells[i].Lines);
             if (memo->StretchMode() == TfrxStretchMode::smMaxHeight)
                 height = std::max(height,
                     memo->Top() + double(cells[i].Lines.size()) * cell.Font->LineHeight + 2 * PxToMm(memo->GapY()));
@@ -525,9 +524,8 @@ private:
             const double scale = std::min(p->Width() / PxToMm(FLogo.width()), p->Height() / PxToMm(FLogo.height()));
             const double w = PxToMm(FLogo.width()) * scale;
             const double h = PxToMm(FLogo.height()) * scale;
-            FPainter.drawImage(Dots(FLeft + p->Left() + (p->Width() - w) / 2, top + p->Top() + (p->Height() - h) / 2,
-                                   w, h),
-                FLogo);
+            FPainter.drawImage(
+                Dots(FLeft + p->Left() + (p->Width() - w) / 2, top + p->Top() + (p->Height() - h) / 2, w, h), FLogo);
         }
         for (const TLaidOut& laid : cells) {
             const TfrxMemoView* memo = laid.Cell->Memo;
@@ -700,13 +698,13 @@ BENCHMARK(BM_ReportLarge_Module)->Unit(benchmark::kMillisecond);
 
 const bool Compared = AddComparison("norms report of 1,000 to PDF", "BM_Report_Module/1000", "BM_Report_Raw/1000", 1.2,
                           TBenchMeasure::Time)
-    && AddComparison("norms report of 1,000, peak memory", "BM_Report_Module/1000", "BM_Report_Raw/1000", 2.0,
-        TBenchMeasure::Memory)
-    && AddComparison("norms report of 10,000 to PDF", "BM_Report_Module/10000", "BM_Report_Raw/10000", 1.2,
-        TBenchMeasure::Time)
+    && AddComparison(
+        "norms report of 1,000, peak memory", "BM_Report_Module/1000", "BM_Report_Raw/1000", 2.0, TBenchMeasure::Memory)
+    && AddComparison(
+        "norms report of 10,000 to PDF", "BM_Report_Module/10000", "BM_Report_Raw/10000", 1.2, TBenchMeasure::Time)
     && AddComparison("norms report of 10,000, peak memory", "BM_Report_Module/10000", "BM_Report_Raw/10000", 2.0,
         TBenchMeasure::Memory)
-    && AddComparison("norms report of --report_large, peak memory", "BM_ReportLarge_Module", "BM_ReportLarge_Raw",
-        2.0, TBenchMeasure::Memory);
+    && AddComparison("norms report of --report_large, peak memory", "BM_ReportLarge_Module", "BM_ReportLarge_Raw", 2.0,
+        TBenchMeasure::Memory);
 
 }  // namespace

@@ -165,8 +165,10 @@ void TfrxTextWrapper::WrapParagraph(
         }
         return w;
     };
-    // Whether a text estimated at sum, joining pieces measured apart at boundaries, fits.
-    auto fits = [&](double sum, int boundaries, qsizetype begin, qsizetype end) {
+    // Whether a text estimated at sum, joining pieces measured apart at boundaries, fits; measured
+    // is its width when it had to be measured whole.
+    auto fits = [&](double sum, int boundaries, qsizetype begin, qsizetype end, double& measured) {
+        measured = -1;
         if (sums && boundaries <= 0)
             return sum <= limit;
         const double margin = boundaries * slack;
@@ -174,7 +176,8 @@ void TfrxTextWrapper::WrapParagraph(
             return true;
         if (sums && sum - margin > limit)
             return false;
-        return exact(begin, end) <= limit;
+        measured = exact(begin, end);
+        return measured <= limit;
     };
 
     // The words, each with the blanks after it; a word takes what precedes its first non-space.
@@ -198,9 +201,10 @@ void TfrxTextWrapper::WrapParagraph(
         FSpans.push_back({begin, n, trimEnd(begin, n)});
 
     double whole = 0;
+    double measured = -1;
     for (const TSpan& span : FSpans)
         whole += sums ? widths(span, true) : 0;
-    if (fits(whole, int(FSpans.size()) - 1, 0, n)) {
+    if (fits(whole, int(FSpans.size()) - 1, 0, n, measured)) {
         lines.push_back(paragraph);
         return;
     }
@@ -208,19 +212,28 @@ void TfrxTextWrapper::WrapParagraph(
     qsizetype lineBegin = 0;
     qsizetype lineEnd = 0;
     bool lineEmpty = true;
-    double lineWhole = 0;  // the sum of the line's pieces, blanks included
-    int linePieces = 0;
+    // The line's width, blanks included, as estimated from boundaries pieces measured apart.
+    double lineWhole = 0;
+    int boundaries = 0;
     for (const TSpan& span : FSpans) {
         bool joins = lineEmpty;
+        measured = -1;
         if (!joins) {
             if (span.TrimEnd > span.Begin)
-                joins = fits(lineWhole + (sums ? widths(span, false) : 0), linePieces, lineBegin, span.TrimEnd);
+                joins = fits(
+                    lineWhole + (sums ? widths(span, false) : 0), boundaries + 1, lineBegin, span.TrimEnd, measured);
             else
                 joins = exact(lineBegin, trimEnd(lineBegin, span.End)) <= limit;
         }
         if (joins && !lineEmpty) {
-            lineWhole += sums ? widths(span, true) : 0;
-            ++linePieces;
+            if (sums && measured >= 0) {
+                // Measured whole up to the word: only its blanks are added apart.
+                lineWhole = measured + widths(span, true) - widths(span, false);
+                boundaries = 1;
+            } else {
+                lineWhole += sums ? widths(span, true) : 0;
+                ++boundaries;
+            }
             lineEnd = span.End;
             continue;
         }
@@ -229,7 +242,7 @@ void TfrxTextWrapper::WrapParagraph(
         lineBegin = span.Begin;
         lineEnd = span.End;
         lineEmpty = false;
-        linePieces = 1;
+        boundaries = 0;
         // A line of one word wider than the limit is cut, one character at least, and what is left
         // of the word is a line of its own again.
         const qsizetype cutEnd = span.TrimEnd;

@@ -1,11 +1,11 @@
 #include "report/Bands.h"
 #include "report/Expression.h"
+#include "report/FixedMeasurer.h"
 #include "report/MemoView.h"
 #include "report/PictureView.h"
 #include "report/Report.h"
 #include "report/ReportLayout.h"
 #include "report/ReportPage.h"
-#include "report/FixedMeasurer.h"
 #include "tests/report/WrapReference.h"
 #include "tests/support/ReportTestSupport.h"
 
