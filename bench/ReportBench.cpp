@@ -3,7 +3,6 @@
 // same cells straight to a PDF writer, page by page.
 #include "bench/BenchSupport.h"
 #include "db/Field.h"
-#include "db/MemDataSet.h"
 #include "register/DGnLexarReport.h"
 #include "report/Bands.h"
 #include "report/DBDataset.h"
@@ -15,6 +14,7 @@
 #include "report/ReportPage.h"
 #include "report/qt/QtMeasurer.h"
 #include "report/qt/QtReport.h"
+#include "tests/register/GnLexarReportRows.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -105,29 +105,8 @@ struct TReportData {
         EnsureQt();
         dbEmpresa.SetDataSet(&empresas);
         dbLexar.SetDataSet(&normas);
-        auto& e = empresas.FieldDefs();
-        e.Add(QStringLiteral("COD_EMPR"), TFieldType::ftSmallint);
-        e.Add(QStringLiteral("NOM_EMPR"), TFieldType::ftString, 200);
-        e.Add(QStringLiteral("NIT_EMPR"), TFieldType::ftString, 20);
-        e.Add(QStringLiteral("BMP_REPO"), TFieldType::ftBlob);
-        empresas.CreateDataSet();
-        empresas.Append();
-        empresas.FieldByName(QStringLiteral("COD_EMPR"))->SetAsInteger(1);
-        empresas.FieldByName(QStringLiteral("NOM_EMPR"))->SetAsString(QStringLiteral("Compañía de Prueba S.A."));
-        empresas.FieldByName(QStringLiteral("NIT_EMPR"))->SetAsString(QStringLiteral("900123456"));
-        empresas.FieldByName(QStringLiteral("BMP_REPO"))->SetAsVariant(Variant(Logo()));
-        empresas.Post();
-
-        auto& l = normas.FieldDefs();
-        for (const char* small : {"COD_TMAR", "CLA_TMAR", "COD_MODU"})
-            l.Add(QString::fromLatin1(small), TFieldType::ftSmallint);
-        for (const char* text : {"DtfDesTmar", "DtfDesClaTmar", "DES_MARC", "NUM_MARC", "NOM_ENTI", "DtfNomModu",
-                 "COD_PROG", "DtfNomProg", "MOD_MARC"})
-            l.Add(QString::fromLatin1(text), TFieldType::ftString, 200);
-        for (const char* date : {"FEC_MARC", "VIG_INIC", "VIG_FINA"})
-            l.Add(QString::fromLatin1(date), TFieldType::ftDateTime);
-        l.Add(QStringLiteral("OBS_ERVA"), TFieldType::ftMemo);
-        normas.CreateDataSet();
+        CreateGnLexarReportRows(empresas, normas);
+        SetGnLexarReportCompany(empresas, QStringLiteral("Compañía de Prueba S.A."), Logo());
         for (int n = 1; n <= norms; ++n)
             AddNorm(n);
 
