@@ -16,6 +16,7 @@ TfrxDBDataset::~TfrxDBDataset()
 void TfrxDBDataset::SetDataSet(TDataSet* dataSet)
 {
     FDataSet = dataSet;
+    FFields.clear();
 }
 
 TDataSet* TfrxDBDataset::CheckDataSet() const
@@ -28,6 +29,8 @@ TDataSet* TfrxDBDataset::CheckDataSet() const
 void TfrxDBDataset::BeginReport()
 {
     TDataSet* dataSet = CheckDataSet();
+    // Fields are found anew in each run: their names may have changed in between.
+    FFields.clear();
     if (!dataSet->Active())
         dataSet->Open();
 }
@@ -56,5 +59,21 @@ bool TfrxDBDataset::FieldValue(const String& fieldName, Variant& value)
     if (!field)
         return false;
     value = dataSet->Active() ? field->AsVariant() : Variant::Null();
+    return true;
+}
+
+bool TfrxDBDataset::FieldValueByHandle(int handle, Variant& value)
+{
+    TDataSet* dataSet = CheckDataSet();
+    if (FFields.size() <= static_cast<size_t>(handle))
+        FFields.resize(static_cast<size_t>(handle) + 1);
+    auto& field = FFields[static_cast<size_t>(handle)];
+    if (!field)
+        field = std::make_unique<TComponentReference<TField>>(this);
+    if (!field->Get())
+        *field = dataSet->FindField(HandleFieldName(handle));
+    if (!field->Get())
+        return false;
+    value = dataSet->Active() ? (*field)->AsVariant() : Variant::Null();
     return true;
 }

@@ -4,7 +4,11 @@
 // CloseDataSource is set.
 #include "report/ReportDataSet.h"
 
+#include <memory>
+#include <vector>
+
 class TDataSet;
+class TField;
 
 class TfrxDBDataset : public TfrxDataSet {
 public:
@@ -19,8 +23,11 @@ public:
     int RecordCount() override;
     void ReadRecord(int index, const std::function<void()>& reader) override;
     bool FieldValue(const String& fieldName, Variant& value) override;
+    // The field found by name at its first read in a run, kept while it lives.
+    bool FieldValueByHandle(int handle, Variant& value) override;
 
 private:
     TDataSet* CheckDataSet() const;
     TComponentReference<TDataSet> FDataSet {this};
+    std::vector<std::unique_ptr<TComponentReference<TField>>> FFields;  // by handle
 };

@@ -5,6 +5,7 @@
 #include "rtl/Variants.h"
 
 #include <functional>
+#include <vector>
 
 class TfrxDataSet : public TComponent {
 public:
@@ -25,8 +26,17 @@ public:
     // The named field of the row being read, or of the current row outside ReadRecord.
     // False when the dataset has no such field.
     virtual bool FieldValue(const String& fieldName, Variant& value) = 0;
+    // For a field read in many rows: a number for the name, given once, and the field's value in
+    // the row being read by that number, as FieldValue gives it by name. Descendants that can
+    // find a field once and keep it override FieldValueByHandle.
+    int FieldHandle(const String& fieldName);
+    virtual bool FieldValueByHandle(int handle, Variant& value);
+
+protected:
+    const String& HandleFieldName(int handle) const { return FHandleNames.at(static_cast<size_t>(handle)); }
 
 private:
+    std::vector<String> FHandleNames;
     String FUserName;
     bool FCloseDataSource = false;
 };

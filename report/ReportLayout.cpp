@@ -1,7 +1,6 @@
 #include "report/ReportLayout.h"
 
 #include "report/Bands.h"
-#include "report/Expression.h"
 #include "report/MemoView.h"
 #include "report/PictureView.h"
 #include "report/Report.h"
@@ -16,35 +15,6 @@ namespace {
 
 constexpr double Eps = 1e-6;
 
-std::vector<String> Paragraphs(const String& text)
-{
-    String normal = text;
-    normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    normal.replace(u'\r', u'\n');
-    const QStringList parts = normal.split(u'\n');
-    return {parts.begin(), parts.end()};
-}
-
-// Words with the blanks that follow them, so that joining them gives the text back.
-std::vector<String> Words(const String& paragraph)
-{
-    std::vector<String> words;
-    String word;
-    bool inBlanks = false;
-    for (QChar c : paragraph) {
-        const bool blank = c == u' ';
-        if (!blank && inBlanks && !word.trimmed().isEmpty()) {
-            words.push_back(word);
-            word.clear();
-        }
-        inBlanks = blank;
-        word += c;
-    }
-    if (!word.isEmpty())
-        words.push_back(word);
-    return words;
-}
-
 bool Overlap(double a0, double a1, double b0, double b1)
 {
     return a0 < b1 - Eps && b0 < a1 - Eps;
@@ -52,46 +22,259 @@ bool Overlap(double a0, double a1, double b0, double b1)
 
 }  // namespace
 
+// Widths of the words met so far in one font: as they stand in the text, and without the blanks
+// that follow them; negative until measured.
+struct TfrxTextWrapper::TFontWords {
+    TfrxFont Font;
+    QHash<String, std::pair<double, double>> Widths;
+};
+
+// A word of a paragraph with the blanks that follow it, so that the spans join to the paragraph;
+// TrimEnd is where it ends without them.
+struct TfrxTextWrapper::TSpan {
+    qsizetype Begin = 0;
+    qsizetype End = 0;
+    qsizetype TrimEnd = 0;
+};
+
+namespace {
+
+// Bounds a word boundary's kerning and rounding, in ems: a sum of word widths further than this
+// from the width is trusted, a nearer one is measured whole.
+constexpr double BoundarySlack = 0.2;
+// So many words in one font are enough to remember; past them the cache starts over.
+constexpr qsizetype MaxCachedWords = 50000;
+
+bool IsControlOrBlank(QChar c)
+{
+    return c.unicode() <= 32;
+}
+
+// Characters whose width depends on what stands beside them (tabs, joining and right-to-left
+// scripts, marks, invisible and paired characters): a sum of word widths says nothing there.
+bool SumsHold(const String& paragraph)
+{
+    for (QChar c : paragraph) {
+        const char16_t u = c.unicode();
+        if (u < 32 || u == 0x00AD || (u >= 0x0590 && u < 0x1E00) || (u >= 0x200B && u <= 0x200F)
+            || (u >= 0x2028 && u <= 0x202E) || (u >= 0x2060 && u <= 0x206F) || u >= 0xFB1D || c.isSurrogate()
+            || c.isMark())
+            return false;
+    }
+    return true;
+}
+
+// Splits the text at line breaks: CR LF, CR and LF alike. A text without one is its only paragraph.
+std::vector<String> Paragraphs(const String& text)
+{
+    if (!text.contains(u'\n') && !text.contains(u'\r'))
+        return {text};
+    String normal = text;
+    normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    normal.replace(u'\r', u'\n');
+    const QStringList parts = normal.split(u'\n');
+    return {parts.begin(), parts.end()};
+}
+
+}  // namespace
+
 std::vector<String> WrapText(
     ITextMeasurer& measurer, const TfrxFont& font, const String& text, double width, bool wordWrap)
+{
+    return TfrxTextWrapper(measurer).Wrap(font, text, width, wordWrap);
+}
+
+TfrxTextWrapper::TfrxTextWrapper(ITextMeasurer& measurer)
+    : FMeasurer(measurer)
+{
+}
+
+TfrxTextWrapper::~TfrxTextWrapper() = default;
+
+TfrxTextWrapper::TFontWords& TfrxTextWrapper::Words(const TfrxFont& font)
+{
+    auto same = [&](const TfrxFont& f) {
+        return f.Height == font.Height && f.Bold == font.Bold && f.Italic == font.Italic && f.Name == font.Name;
+    };
+    if (FLast && same(FLast->Font))
+        return *FLast;
+    for (const auto& words : FFonts)
+        if (same(words->Font))
+            return *(FLast = words.get());
+    FFonts.push_back(std::make_unique<TFontWords>());
+    FLast = FFonts.back().get();
+    FLast->Font = font;
+    return *FLast;
+}
+
+std::vector<String> TfrxTextWrapper::Wrap(const TfrxFont& font, const String& text, double width, bool wordWrap)
 {
     std::vector<String> lines;
     if (text.isEmpty())
         return lines;
+    TFontWords& words = Words(font);
     for (const String& paragraph : Paragraphs(text)) {
-        if (!wordWrap || measurer.TextWidth(font, paragraph) <= width + Eps) {
+        if (wordWrap)
+            WrapParagraph(words, paragraph, width + Eps, lines);
+        else
             lines.push_back(paragraph);
-            continue;
-        }
-        String line;
-        for (const String& word : Words(paragraph)) {
-            const String candidate = line + word;
-            if (line.isEmpty() || measurer.TextWidth(font, TrimRight(candidate)) <= width + Eps) {
-                line = candidate;
-            } else {
-                lines.push_back(TrimRight(line));
-                line = word;
-            }
-            // A word wider than the line is cut where it no longer fits, one character at least.
-            while (measurer.TextWidth(font, TrimRight(line)) > width + Eps && TrimRight(line).size() > 1) {
-                qsizetype fit = 1;
-                while (fit < line.size() && measurer.TextWidth(font, line.left(fit + 1)) <= width + Eps)
-                    ++fit;
-                lines.push_back(line.left(fit));
-                line = line.mid(fit);
-            }
-        }
-        lines.push_back(TrimRight(line));
     }
     return lines;
+}
+
+// Goes through the words as measuring each candidate line whole does: a word joins the line while
+// the line, its trailing blanks left out, fits; the first word of a line always joins, and a line
+// wider than the limit on its own is cut where its next character would no longer fit.
+void TfrxTextWrapper::WrapParagraph(
+    TFontWords& words, const String& paragraph, double limit, std::vector<String>& lines)
+{
+    const bool sums = SumsHold(paragraph);
+    const double slack = BoundarySlack * PxToMm(words.Font.Height) + 1e-3;
+    auto exact = [&](qsizetype begin, qsizetype end) {
+        return FMeasurer.TextWidth(words.Font, String::fromRawData(paragraph.constData() + begin, end - begin));
+    };
+    auto trimEnd = [&](qsizetype begin, qsizetype end) {
+        while (end > begin && IsControlOrBlank(paragraph[end - 1]))
+            --end;
+        return end;
+    };
+    // The word's widths with and without its trailing blanks, measured once.
+    auto widths = [&](const TSpan& span, bool whole) {
+        const String key = String::fromRawData(paragraph.constData() + span.Begin, span.End - span.Begin);
+        auto it = words.Widths.find(key);
+        if (it == words.Widths.end()) {
+            if (words.Widths.size() >= MaxCachedWords)
+                words.Widths.clear();
+            it = words.Widths.insert(String(key.constData(), key.size()), {-1.0, -1.0});
+        }
+        double& w = whole ? it->first : it->second;
+        if (w < 0) {
+            w = whole ? exact(span.Begin, span.End) : exact(span.Begin, span.TrimEnd);
+            if (span.TrimEnd == span.End)
+                it->first = it->second = w;
+        }
+        return w;
+    };
+    // Whether a text estimated at sum, joining pieces measured apart at boundaries, fits; measured
+    // is its width when it had to be measured whole.
+    auto fits = [&](double sum, int boundaries, qsizetype begin, qsizetype end, double& measured) {
+        measured = -1;
+        if (sums && boundaries <= 0)
+            return sum <= limit;
+        const double margin = boundaries * slack;
+        if (sums && sum + margin <= limit)
+            return true;
+        if (sums && sum - margin > limit)
+            return false;
+        measured = exact(begin, end);
+        return measured <= limit;
+    };
+
+    // The words, each with the blanks after it; a word takes what precedes its first non-space.
+    FSpans.clear();
+    const qsizetype n = paragraph.size();
+    qsizetype begin = 0;
+    bool inBlanks = false;
+    bool hasNonSpace = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = paragraph[i];
+        const bool blank = c == u' ';
+        if (!blank && inBlanks && hasNonSpace) {
+            FSpans.push_back({begin, i, trimEnd(begin, i)});
+            begin = i;
+            hasNonSpace = false;
+        }
+        inBlanks = blank;
+        hasNonSpace = hasNonSpace || !c.isSpace();
+    }
+    if (n > begin)
+        FSpans.push_back({begin, n, trimEnd(begin, n)});
+
+    double whole = 0;
+    double measured = -1;
+    for (const TSpan& span : FSpans)
+        whole += sums ? widths(span, true) : 0;
+    if (fits(whole, int(FSpans.size()) - 1, 0, n, measured)) {
+        lines.push_back(paragraph);
+        return;
+    }
+
+    qsizetype lineBegin = 0;
+    qsizetype lineEnd = 0;
+    bool lineEmpty = true;
+    // The line's width, blanks included, as estimated from boundaries pieces measured apart.
+    double lineWhole = 0;
+    int boundaries = 0;
+    for (const TSpan& span : FSpans) {
+        bool joins = lineEmpty;
+        measured = -1;
+        if (!joins) {
+            if (span.TrimEnd > span.Begin)
+                joins = fits(
+                    lineWhole + (sums ? widths(span, false) : 0), boundaries + 1, lineBegin, span.TrimEnd, measured);
+            else
+                joins = exact(lineBegin, trimEnd(lineBegin, span.End)) <= limit;
+        }
+        if (joins && !lineEmpty) {
+            if (sums && measured >= 0) {
+                // Measured whole up to the word: only its blanks are added apart.
+                lineWhole = measured + widths(span, true) - widths(span, false);
+                boundaries = 1;
+            } else {
+                lineWhole += sums ? widths(span, true) : 0;
+                ++boundaries;
+            }
+            lineEnd = span.End;
+            continue;
+        }
+        if (!lineEmpty)
+            lines.push_back(paragraph.mid(lineBegin, trimEnd(lineBegin, lineEnd) - lineBegin));
+        lineBegin = span.Begin;
+        lineEnd = span.End;
+        lineEmpty = false;
+        boundaries = 0;
+        // A line of one word wider than the limit is cut, one character at least, and what is left
+        // of the word is a line of its own again.
+        const qsizetype cutEnd = span.TrimEnd;
+        double trimmed = sums ? widths(span, false) : exact(span.Begin, cutEnd);
+        bool cut = false;
+        while (trimmed > limit && cutEnd - lineBegin > 1) {
+            qsizetype fit = 1;
+            if (sums) {
+                // Prefix widths grow with every character here: the first prefix that does not fit.
+                qsizetype low = 2;
+                qsizetype high = cutEnd - lineBegin;
+                while (low < high) {
+                    const qsizetype mid = low + (high - low) / 2;
+                    if (exact(lineBegin, lineBegin + mid) > limit)
+                        high = mid;
+                    else
+                        low = mid + 1;
+                }
+                fit = low - 1;
+            } else {
+                while (fit < lineEnd - lineBegin && exact(lineBegin, lineBegin + fit + 1) <= limit)
+                    ++fit;
+            }
+            lines.push_back(paragraph.mid(lineBegin, fit));
+            lineBegin += fit;
+            trimmed = exact(lineBegin, std::max(lineBegin, cutEnd));
+            cut = true;
+        }
+        lineWhole = !sums ? 0 : cut ? exact(lineBegin, lineEnd) : widths(span, true);
+    }
+    lines.push_back(paragraph.mid(lineBegin, trimEnd(lineBegin, lineEnd) - lineBegin));
 }
 
 TfrxLayout::TfrxLayout(TfrxReport& report, ITextMeasurer& measurer, TDateTime runTime)
     : FReport(report)
     , FMeasurer(measurer)
+    , FWrapper(measurer)
     , FRunTime(runTime)
 {
 }
+
+TfrxLayout::~TfrxLayout() = default;
 
 void TfrxLayout::Run(TfrxPreparedPages& pages)
 {
@@ -388,7 +571,7 @@ TfrxLayout::BandLayout TfrxLayout::LayoutBand(TfrxBand* band)
         if (auto* memo = dynamic_cast<TfrxMemoView*>(view)) {
             p.Text = memo->AllowExpressions() ? EvaluateText(memo->Text()) : memo->Text();
             const double inner = view->Width() - 2 * PxToMm(memo->GapX());
-            p.Lines = WrapText(FMeasurer, memo->Font(), p.Text, inner, memo->WordWrap());
+            p.Lines = FWrapper.Wrap(memo->Font(), p.Text, inner, memo->WordWrap());
             const double content
                 = static_cast<double>(p.Lines.size()) * FMeasurer.LineHeight(memo->Font()) + 2 * PxToMm(memo->GapY());
             switch (view->StretchMode()) {
@@ -569,14 +752,29 @@ String TfrxLayout::EvaluateText(const String& text)
 {
     if (!text.contains(u'['))
         return text;
+    auto it = FParsed.find(text);
+    if (it == FParsed.end()) {
+        std::vector<TTextPart> parts;
+        for (const TfrxTextPart& part : SplitExpressions(text)) {
+            TTextPart parsed;
+            parsed.IsExpression = part.IsExpression;
+            if (part.IsExpression)
+                parsed.Expression = ParseExpression(part.Text);
+            else
+                parsed.Literal = part.Text;
+            parts.push_back(std::move(parsed));
+        }
+        it = FParsed.insert(text, std::move(parts));
+    }
     String result;
-    for (const TfrxTextPart& part : SplitExpressions(text))
-        result += part.IsExpression ? ReportValueText(Evaluate(ParseExpression(part.Text))) : part.Text;
+    for (TTextPart& part : *it)
+        result += part.IsExpression ? ReportValueText(Evaluate(part)) : part.Literal;
     return result;
 }
 
-Variant TfrxLayout::Evaluate(const TfrxExpression& expr)
+Variant TfrxLayout::Evaluate(TTextPart& part)
 {
+    const TfrxExpression& expr = part.Expression;
     switch (expr.Kind) {
     case TfrxExprKind::ekPage:
         return Variant(static_cast<int32_t>(FPageNo));
@@ -585,17 +783,21 @@ Variant TfrxLayout::Evaluate(const TfrxExpression& expr)
     case TfrxExprKind::ekTime:
         return Variant(TimeToStr(FRunTime));
     case TfrxExprKind::ekCount: {
-        const TfrxBand* band = FReport.FindBand(expr.Name);
-        if (!band)
+        if (!part.Band)
+            part.Band = FReport.FindBand(expr.Name);
+        if (!part.Band)
             throw Exception(QStringLiteral("Banda desconocida: %1").arg(expr.Name));
-        return Variant(static_cast<int32_t>(FCounts.value(band, 0)));
+        return Variant(static_cast<int32_t>(FCounts.value(part.Band, 0)));
     }
     case TfrxExprKind::ekField: {
-        TfrxDataSet* dataSet = FReport.GetDataSet(expr.Name);
-        if (!dataSet)
-            throw Exception(QStringLiteral("Conjunto de datos desconocido: %1").arg(expr.Name));
+        if (!part.DataSet) {
+            part.DataSet = FReport.GetDataSet(expr.Name);
+            if (!part.DataSet)
+                throw Exception(QStringLiteral("Conjunto de datos desconocido: %1").arg(expr.Name));
+            part.Field = part.DataSet->FieldHandle(expr.Field);
+        }
         Variant value;
-        if (!dataSet->FieldValue(expr.Field, value))
+        if (!part.DataSet->FieldValueByHandle(part.Field, value))
             throw Exception(QStringLiteral("Campo desconocido: %1.\"%2\"").arg(expr.Name, expr.Field));
         return value;
     }

@@ -3,6 +3,7 @@
 // row), objects grown to their content and moved down under growing neighbours, page headers and
 // footers on every page, a new page when the next band does not fit, and a band taller than a page
 // split across pages, each object's text going on where the last part stopped.
+#include "report/Expression.h"
 #include "report/PreparedPages.h"
 #include "rtl/DateTime.h"
 #include "rtl/Variants.h"
@@ -13,22 +14,48 @@
 
 class ITextMeasurer;
 class TfrxBand;
+class TfrxDataSet;
 class TfrxHeader;
 class TfrxMemoView;
 class TfrxPictureView;
 class TfrxReport;
 class TfrxReportPage;
 class TfrxView;
-struct TfrxExpression;
 
 // Breaks a text into lines no wider than width (mm), at blanks where it can and inside a word
 // that is wider than a whole line; line breaks in the text always start a new line.
 std::vector<String> WrapText(
     ITextMeasurer& measurer, const TfrxFont& font, const String& text, double width, bool wordWrap);
 
+// WrapText for many texts: each word is measured once per font and a candidate line is judged by
+// the sum of its words' widths; only where that sum comes close to the width, or where the text
+// holds characters whose width depends on their neighbours, is the line measured whole. The lines
+// are those of measuring every candidate line whole.
+class TfrxTextWrapper {
+public:
+    explicit TfrxTextWrapper(ITextMeasurer& measurer);
+    ~TfrxTextWrapper();
+    TfrxTextWrapper(const TfrxTextWrapper&) = delete;
+    TfrxTextWrapper& operator=(const TfrxTextWrapper&) = delete;
+
+    std::vector<String> Wrap(const TfrxFont& font, const String& text, double width, bool wordWrap);
+
+private:
+    struct TFontWords;
+    struct TSpan;
+    TFontWords& Words(const TfrxFont& font);
+    void WrapParagraph(TFontWords& words, const String& paragraph, double limit, std::vector<String>& lines);
+
+    ITextMeasurer& FMeasurer;
+    std::vector<std::unique_ptr<TFontWords>> FFonts;
+    TFontWords* FLast = nullptr;
+    std::vector<TSpan> FSpans;
+};
+
 class TfrxLayout {
 public:
     TfrxLayout(TfrxReport& report, ITextMeasurer& measurer, TDateTime runTime);
+    ~TfrxLayout();
     // Appends the report's pages to pages.
     void Run(TfrxPreparedPages& pages);
 
@@ -69,10 +96,22 @@ private:
     void EmitPicture(const Placement& p, double left, double top, std::vector<TfrxPageItem>& items);
     void EmitFrame(const TfrxView* view, const TfrxRectMm& box, std::vector<TfrxPageItem>& items);
     std::shared_ptr<const TfrxItemStyle> StyleOf(const TfrxView* view);
-    Variant Evaluate(const TfrxExpression& expr);
+
+    // A part of a text as parsed once per run: literal text, or an expression with the band or the
+    // dataset and field it names, found at its first evaluation.
+    struct TTextPart {
+        bool IsExpression = false;
+        String Literal;
+        TfrxExpression Expression;
+        const TfrxBand* Band = nullptr;
+        TfrxDataSet* DataSet = nullptr;
+        int Field = -1;
+    };
+    Variant Evaluate(TTextPart& part);
 
     TfrxReport& FReport;
     ITextMeasurer& FMeasurer;
+    TfrxTextWrapper FWrapper;
     TDateTime FRunTime;
     TfrxPreparedPages* FPages = nullptr;
     TfrxReportPage* FPage = nullptr;
@@ -87,4 +126,5 @@ private:
     QHash<const TfrxBand*, int> FCounts;
     // One style per object for all it prints, made again should the object change meanwhile.
     QHash<const TfrxView*, std::shared_ptr<const TfrxItemStyle>> FStyles;
+    QHash<String, std::vector<TTextPart>> FParsed;
 };

@@ -29,11 +29,20 @@ TfrxQtMeasurer::TfrxQtMeasurer()
 
 const QFontMetricsF& TfrxQtMeasurer::Metrics(const TfrxFont& font)
 {
+    // Most calls ask for the font of the call before.
+    if (FLast && font.Height == FLastHeight && font.Bold == FLastBold && font.Italic == FLastItalic
+        && font.Name == FLastName)
+        return *FLast;
     const auto key = std::make_tuple(font.Name, font.Height, font.Bold, font.Italic);
     auto it = FMetrics.find(key);
     if (it == FMetrics.end())
         it = FMetrics.emplace(key, QFontMetricsF(ReportQFont(font), &FDevice)).first;
-    return it->second;
+    FLast = &it->second;
+    FLastName = font.Name;
+    FLastHeight = font.Height;
+    FLastBold = font.Bold;
+    FLastItalic = font.Italic;
+    return *FLast;
 }
 
 double TfrxQtMeasurer::TextWidth(const TfrxFont& font, const String& text)

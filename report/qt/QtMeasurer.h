@@ -25,4 +25,9 @@ private:
 
     QImage FDevice;
     std::map<std::tuple<String, int, bool, bool>, QFontMetricsF> FMetrics;
+    const QFontMetricsF* FLast = nullptr;  // of the last font asked for, which these describe
+    String FLastName;
+    int FLastHeight = 0;
+    bool FLastBold = false;
+    bool FLastItalic = false;
 };

@@ -1,10 +1,9 @@
 #pragma once
 // The norms report over in-memory companies and norms, with the value event the data module gives.
-#include "db/MemDataSet.h"
-#include "db/StdFields.h"
 #include "register/DGnLexarReport.h"
 #include "report/DBDataset.h"
 #include "report/Report.h"
+#include "tests/register/GnLexarReportRows.h"
 
 #include <gtest/gtest.h>
 
@@ -25,24 +24,8 @@ protected:
     {
         dbEmpresa.SetDataSet(&empresas);
         dbLexar.SetDataSet(&normas);
-        auto& e = empresas.FieldDefs();
-        e.Add(QStringLiteral("COD_EMPR"), TFieldType::ftSmallint);
-        e.Add(QStringLiteral("NOM_EMPR"), TFieldType::ftString, 200);
-        e.Add(QStringLiteral("NIT_EMPR"), TFieldType::ftString, 20);
-        e.Add(QStringLiteral("BMP_REPO"), TFieldType::ftBlob);
-        empresas.CreateDataSet();
+        CreateGnLexarReportRows(empresas, normas);
         AddCompany(QStringLiteral("Compañía de Prueba S.A."), QByteArray());
-
-        auto& l = normas.FieldDefs();
-        for (const char* small : {"COD_TMAR", "CLA_TMAR", "COD_MODU"})
-            l.Add(QString::fromLatin1(small), TFieldType::ftSmallint);
-        for (const char* text : {"DtfDesTmar", "DtfDesClaTmar", "DES_MARC", "NUM_MARC", "NOM_ENTI", "DtfNomModu",
-                 "COD_PROG", "DtfNomProg", "MOD_MARC"})
-            l.Add(QString::fromLatin1(text), TFieldType::ftString, 200);
-        for (const char* date : {"FEC_MARC", "VIG_INIC", "VIG_FINA"})
-            l.Add(QString::fromLatin1(date), TFieldType::ftDateTime);
-        l.Add(QStringLiteral("OBS_ERVA"), TFieldType::ftMemo);
-        normas.CreateDataSet();
 
         report.OnGetValue = [this](const String& VarName, Variant& Value) {
             if (VarName == "gStCodUsua")
@@ -53,17 +36,7 @@ protected:
         BuildGnLexarReport(&report, &dbEmpresa, &dbLexar);
     }
 
-    void AddCompany(const String& name, const QByteArray& logo)
-    {
-        empresas.EmptyDataSet();
-        empresas.Append();
-        empresas.FieldByName(QStringLiteral("COD_EMPR"))->SetAsInteger(1);
-        empresas.FieldByName(QStringLiteral("NOM_EMPR"))->SetAsString(name);
-        empresas.FieldByName(QStringLiteral("NIT_EMPR"))->SetAsString(QStringLiteral("900123456"));
-        if (!logo.isEmpty())
-            empresas.FieldByName(QStringLiteral("BMP_REPO"))->SetAsVariant(Variant(logo));
-        empresas.Post();
-    }
+    void AddCompany(const String& name, const QByteArray& logo) { SetGnLexarReportCompany(empresas, name, logo); }
 
     void Add(const TNorm& n)
     {

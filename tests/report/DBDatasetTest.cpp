@@ -98,6 +98,32 @@ TEST_F(DBDatasetTest, OpensAClosedDatasetAndClosesItOnlyWhenAskedTo)
     EXPECT_EQ(opens, 2);
 }
 
+// A field kept by its handle is found again when the dataset makes its fields anew.
+TEST_F(DBDatasetTest, AFieldReadByHandleFollowsTheFieldsTheDatasetMakes)
+{
+    frx.BeginReport();
+    const int n = frx.FieldHandle(QStringLiteral("n"));
+    const int missing = frx.FieldHandle(QStringLiteral("Nope"));
+    EXPECT_EQ(frx.FieldHandle(QStringLiteral("n")), n);
+    auto read = [&](int row, int handle) {
+        Variant value;
+        bool found = false;
+        frx.ReadRecord(row, [&] { found = frx.FieldValueByHandle(handle, value); });
+        return found ? VarToStr(value) : QStringLiteral("absent");
+    };
+    EXPECT_EQ(read(1, n), "20");
+    EXPECT_EQ(read(0, missing), "absent");
+    data.Close();
+    Variant byHandle;
+    Variant byName;
+    EXPECT_EQ(frx.FieldValueByHandle(n, byHandle), frx.FieldValue(QStringLiteral("n"), byName));
+    EXPECT_EQ(byHandle, byName);
+    data.Open();
+    EXPECT_EQ(read(2, n), "30");
+    frx.SetDataSet(nullptr);
+    EXPECT_THROW(read(0, n), Exception);
+}
+
 TEST_F(DBDatasetTest, AnEmptyDatasetPrintsNoRowAndAMissingOneIsAnError)
 {
     data.BeforeOpen = [this](TDataSet*) { data.Load({}); };

@@ -1,10 +1,12 @@
 #include "report/Bands.h"
 #include "report/Expression.h"
+#include "report/FixedMeasurer.h"
 #include "report/MemoView.h"
 #include "report/PictureView.h"
 #include "report/Report.h"
 #include "report/ReportLayout.h"
 #include "report/ReportPage.h"
+#include "tests/report/WrapReference.h"
 #include "tests/support/ReportTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +91,32 @@ TEST(WrapTextTest, BreaksAtBlanksInsideWordsAndAtLineBreaks)
         const std::vector<String> lines = WrapText(measurer, TfrxFont(), QString::fromLatin1(c.text), c.width, c.wrap);
         EXPECT_EQ(QStringList(lines.begin(), lines.end()), c.lines) << c.text;
     }
+}
+
+// The fixed widths, less a kerning of a tenth of an em between a blank and a capital and inside
+// "AV" and "Te": a sum of word widths is then wider than the line it makes.
+class TKerningMeasurer : public TfrxFixedMeasurer {
+public:
+    double TextWidth(const TfrxFont& font, const String& text) override
+    {
+        double width = TfrxFixedMeasurer::TextWidth(font, text);
+        for (qsizetype i = 1; i < text.size(); ++i) {
+            const QChar a = text[i - 1];
+            const QChar b = text[i];
+            if ((a == u' ' && b.isUpper()) || (a == u'A' && b == u'V') || (a == u'T' && b == u'e'))
+                width -= 0.1 * PxToMm(font.Height);
+        }
+        return width;
+    }
+};
+
+TEST(WrapTextTest, BreaksAsMeasuringEveryCandidateLineWhole)
+{
+    TFakeMeasurer fake;
+    TfrxFixedMeasurer fixed;
+    TKerningMeasurer kerning;
+    for (ITextMeasurer* measurer : std::initializer_list<ITextMeasurer*> {&fake, &fixed, &kerning})
+        wrapref::ExpectSameLinesAsMeasuringWhole(*measurer, wrapref::WrapFonts());
 }
 
 TEST(ExpressionTest, SplitsAndParsesBracketedExpressions)
@@ -455,6 +483,35 @@ TEST_F(LayoutTest, AFailedRunRaisesAndKeepsTheLastPages)
         EXPECT_EQ(TextsOf(report.PreparedPages(), QStringLiteral("Texto")), QStringList {"1"});
     }
     EXPECT_EQ(data->Begun, data->Ended);
+}
+
+TEST_F(LayoutTest, ATextSharedByCellsReadsEveryRowAndNamesWhatIsMissing)
+{
+    TListDataSet* data = AddRows(3);
+    auto* band = AddBand<TfrxMasterData>("MasterData1", 5);
+    band->SetDataSet(data);
+    const String text = QStringLiteral("[T.\"n\"] de [COUNT(masterdata1)]");
+    AddMemo(band, "Uno", 0, 0, 40, 5, text);
+    auto* other = AddMemo(band, "Otro", 40, 0, 40, 5, text);
+    const TfrxPreparedPages& pages = Prepare();
+    for (const char* name : {"Uno", "Otro"})
+        EXPECT_EQ(TextsOf(pages, QString::fromLatin1(name)), (QStringList {"0 de 1", "1 de 2", "2 de 3"})) << name;
+
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    for (const Case& c : {Case {"[T.\"N\"] [T.\"Missing\"]", "Campo desconocido: T.\"Missing\""},
+             Case {"[T.\"N\"] [Nobody.\"N\"]", "Conjunto de datos desconocido: Nobody"},
+             Case {"[T.\"N\"] [COUNT(NoBand)]", "Banda desconocida: NoBand"}}) {
+        other->SetText(QString::fromLatin1(c.text));
+        try {
+            report.PrepareReport();
+            ADD_FAILURE() << c.text << " prepared";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), QString::fromLatin1(c.message));
+        }
+    }
 }
 
 TEST_F(LayoutTest, PreparingWithoutClearingAppendsAndNumbersOn)

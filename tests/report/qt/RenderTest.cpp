@@ -5,6 +5,7 @@
 #include "report/qt/PrinterOutput.h"
 #include "report/qt/QtMeasurer.h"
 #include "tests/register/GnLexarTestData.h"
+#include "tests/report/WrapReference.h"
 #include "tests/support/ReportTestSupport.h"
 
 #include <QBuffer>
@@ -98,6 +99,15 @@ TEST(FontTest, TheFixedMetricsAreThoseOfTheQtFont)
     ASSERT_TRUE(fixed.PictureSize(png, fw, fh));
     EXPECT_DOUBLE_EQ(fw, qw);
     EXPECT_DOUBLE_EQ(fh, qh);
+}
+
+// Qt kerns and rounds each text as a whole: where a sum of word widths comes near the width, the
+// line is measured whole, and the lines are those of measuring every candidate line.
+TEST(FontTest, WrappingBySummedWordWidthsBreaksAsMeasuringWholeLines)
+{
+    UseQtForReports();
+    TfrxQtMeasurer qt;
+    wrapref::ExpectSameLinesAsMeasuringWhole(qt, wrapref::WrapFonts());
 }
 
 TEST_F(RenderTest, ThePdfHasTheLetterLandscapePagesMetadataAndTexts)
