@@ -98,8 +98,8 @@ private:
         const double ratio = m->second / r->second;
         const double scale = time ? 1e3 : 1.0 / (1024.0 * 1024.0);
         const char* unit = time ? "ms" : "MB";
-        std::printf("%-52s %11.1f %s %11.1f %s %7.2fx   goal <= %.2fx: %s\n", c.Title.c_str(), m->second * scale,
-            unit, r->second * scale, unit, ratio, c.Goal, ratio <= c.Goal ? "met" : "MISSED");
+        std::printf("%-52s %11.1f %s %11.1f %s %7.2fx   goal <= %.2fx: %s\n", c.Title.c_str(), m->second * scale, unit,
+            r->second * scale, unit, ratio, c.Goal, ratio <= c.Goal ? "met" : "MISSED");
     }
 
     std::map<std::string, double> FSeconds;

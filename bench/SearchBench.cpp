@@ -205,15 +205,13 @@ void BM_Keystroke_Module(benchmark::State& state)
         std::printf("check: the keystroke %s found row %d, the raw scan another\n", qPrintable(key.After), found);
 }
 
-const char* const CaseNames[] = {"code column, first key", "code column, longer key", "name column, first key",
-    "name column, longer key"};
+const char* const CaseNames[]
+    = {"code column, first key", "code column, longer key", "name column, first key", "name column, longer key"};
 
 const bool Registered = [] {
     for (int c = 0; c < SearchCaseCount; ++c) {
         benchmark::RegisterBenchmark("BM_Keystroke_Raw", BM_Keystroke_Raw)->Arg(c)->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark("BM_Keystroke_Module", BM_Keystroke_Module)
-            ->Arg(c)
-            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("BM_Keystroke_Module", BM_Keystroke_Module)->Arg(c)->Unit(benchmark::kMicrosecond);
         const QByteArray title = QByteArrayLiteral("search keystroke, ") + CaseNames[c];
         const QByteArray arg = '/' + QByteArray::number(c);
         AddComparison(title.toStdString(), ("BM_Keystroke_Module" + arg).toStdString(),

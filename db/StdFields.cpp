@@ -49,7 +49,7 @@ char16_t Folded(char16_t unit)
 // Whether text begins with wanted, unit by unit folded as Qt's case-insensitive comparison folds
 // them; text is at least as long. A search runs this for every row, so a unit is folded here; a
 // surrogate folds with its pair, which Qt compares from there on.
-bool BeginsFolded(QStringView text, QStringView wanted)
+inline bool BeginsFolded(QStringView text, QStringView wanted)
 {
     const qsizetype length = wanted.size();
     const char16_t* a = text.utf16();
@@ -64,14 +64,8 @@ bool BeginsFolded(QStringView text, QStringView wanted)
     return true;
 }
 
-// Compares the stored text in place: Locate and Lookup run this for every row.
-bool TextMatches(const Variant& stored, const Variant& key, TLocateOptions options)
+bool TextsMatch(QStringView text, QStringView wanted, TLocateOptions options)
 {
-    String keySpare, storedSpare;
-    const QStringView wanted = TextOf(key, keySpare);
-    if (stored.IsEmptyOrNull())
-        return wanted.isEmpty();
-    const QStringView text = TextOf(stored, storedSpare);
     const bool folded = options & loCaseInsensitive;
     if (options & loPartialKey) {
         // An empty or Null text, or a longer key, as Qt has it.
@@ -82,6 +76,26 @@ bool TextMatches(const Variant& stored, const Variant& key, TLocateOptions optio
     if (!folded)
         return text.compare(wanted, Qt::CaseSensitive) == 0;
     return text.size() == wanted.size() && BeginsFolded(text, wanted);
+}
+
+// Null, and values that are not text, which are converted.
+bool OtherValuesMatch(const Variant& stored, const Variant& key, TLocateOptions options)
+{
+    String keySpare, storedSpare;
+    const QStringView wanted = TextOf(key, keySpare);
+    if (stored.IsEmptyOrNull())
+        return wanted.isEmpty();
+    return TextsMatch(TextOf(stored, storedSpare), wanted, options);
+}
+
+// Compares the stored text in place: Locate and Lookup run this for every row.
+bool TextMatches(const Variant& stored, const Variant& key, TLocateOptions options)
+{
+    const String* text = stored.TextPtr();
+    const String* wanted = key.TextPtr();
+    if (text && wanted)
+        return TextsMatch(*text, *wanted, options);
+    return OtherValuesMatch(stored, key, options);
 }
 
 }  // namespace
