@@ -6,6 +6,7 @@
 #include "db/StdFields.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -479,10 +480,24 @@ int TDataSet::FindRow(const String& keyFields, const Variant& keyValues, TLocate
         allData = allData && fields[i]->FFieldKind == fkData;
     }
     const int count = InternalRowCount();
+    // A long scan waits on memory more than it compares: each row is asked for some rows before
+    // its turn, so that its first key value is fetched meanwhile.
+    constexpr int ahead = 8;
+    std::array<const TRowValues*, ahead> pending {};
+    const auto slot = static_cast<size_t>(fields[0]->FFieldNo);
+    const auto request = [&](int row) {
+        const TRowValues& values = InternalRow(row);
+        pending[size_t(row % ahead)] = &values;
+        __builtin_prefetch(values.data() + slot);
+    };
+    for (int row = 0; allData && row < std::min(ahead, count); ++row)
+        request(row);
     for (int row = 0; row < count; ++row) {
         bool match = true;
         if (allData) {
-            const TRowValues& values = InternalRow(row);
+            const TRowValues& values = *pending[size_t(row % ahead)];
+            if (row + ahead < count)
+                request(row + ahead);
             for (size_t i = 0; i < fields.size() && match; ++i)
                 match = fields[i]->MatchesKey(values[static_cast<size_t>(fields[i]->FFieldNo)], keys[i], options);
         } else {

@@ -78,6 +78,7 @@ public:
 protected:
     // Storage. InternalOpen lays out FieldDefs and loads the rows; InternalPost stores values
     // (one per FieldDefs column) as a new row at index or over row index, returning its index.
+    // A row InternalRow gives stays where it is until the rows change (a search holds several).
     virtual void InternalOpen() = 0;
     virtual void InternalClose() = 0;
     virtual int InternalRowCount() const = 0;

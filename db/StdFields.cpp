@@ -3,6 +3,7 @@
 #include "db/DBError.h"
 #include "rtl/DateTime.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -22,16 +23,79 @@ template <class F> bool KeysMatch(const Variant& stored, const Variant& key, F s
     }
 }
 
-bool TextMatches(const Variant& stored, const Variant& key, TLocateOptions options)
+// The text a value holds, without a copy; any other value is converted into spare.
+QStringView TextOf(const Variant& value, String& spare)
 {
-    const String wanted = key.IsEmptyOrNull() ? String() : key.AsString();
+    if (const String* text = value.TextPtr())
+        return *text;
+    if (!value.IsEmptyOrNull())
+        spare = value.AsString();
+    return spare;
+}
+
+// Qt's case folding of the Latin-1 units, which most names are written in, read once.
+const std::array<char16_t, 256> Latin1Folded = [] {
+    std::array<char16_t, 256> folded {};
+    for (char16_t c = 0; c < folded.size(); ++c)
+        folded[c] = char16_t(QChar::toCaseFolded(char32_t(c)));
+    return folded;
+}();
+
+char16_t Folded(char16_t unit)
+{
+    return unit < Latin1Folded.size() ? Latin1Folded[unit] : char16_t(QChar::toCaseFolded(char32_t(unit)));
+}
+
+// Whether text begins with wanted, unit by unit folded as Qt's case-insensitive comparison folds
+// them; text is at least as long. A search runs this for every row, so a unit is folded here; a
+// surrogate folds with its pair, which Qt compares from there on.
+inline bool BeginsFolded(QStringView text, QStringView wanted)
+{
+    const qsizetype length = wanted.size();
+    const char16_t* a = text.utf16();
+    const char16_t* b = wanted.utf16();
+    for (qsizetype i = 0; i < length; ++i) {
+        const char16_t x = a[i], y = b[i];
+        if (QChar::isSurrogate(x) || QChar::isSurrogate(y))
+            return text.sliced(i, length - i).compare(wanted.sliced(i), Qt::CaseInsensitive) == 0;
+        if (x != y && Folded(x) != Folded(y))
+            return false;
+    }
+    return true;
+}
+
+bool TextsMatch(QStringView text, QStringView wanted, TLocateOptions options)
+{
+    const bool folded = options & loCaseInsensitive;
+    if (options & loPartialKey) {
+        // An empty or Null text, or a longer key, as Qt has it.
+        if (!folded || text.isEmpty() || wanted.size() > text.size())
+            return text.startsWith(wanted, folded ? Qt::CaseInsensitive : Qt::CaseSensitive);
+        return BeginsFolded(text, wanted);
+    }
+    if (!folded)
+        return text.compare(wanted, Qt::CaseSensitive) == 0;
+    return text.size() == wanted.size() && BeginsFolded(text, wanted);
+}
+
+// Null, and values that are not text, which are converted.
+bool OtherValuesMatch(const Variant& stored, const Variant& key, TLocateOptions options)
+{
+    String keySpare, storedSpare;
+    const QStringView wanted = TextOf(key, keySpare);
     if (stored.IsEmptyOrNull())
         return wanted.isEmpty();
-    const String text = stored.AsString();
-    const Qt::CaseSensitivity cs = (options & loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    if (options & loPartialKey)
-        return text.startsWith(wanted, cs);
-    return text.compare(wanted, cs) == 0;
+    return TextsMatch(TextOf(stored, storedSpare), wanted, options);
+}
+
+// Compares the stored text in place: Locate and Lookup run this for every row.
+bool TextMatches(const Variant& stored, const Variant& key, TLocateOptions options)
+{
+    const String* text = stored.TextPtr();
+    const String* wanted = key.TextPtr();
+    if (text && wanted)
+        return TextsMatch(*text, *wanted, options);
+    return OtherValuesMatch(stored, key, options);
 }
 
 }  // namespace
