@@ -156,13 +156,19 @@ void TNormDatabase::Fill()
     db.Run("COMMIT");
 }
 
-TDtmGnLexar* ConnectRegisterModule(TComponent* owner, const TServerConnectParams& params, const String& registerSql)
+TDCOMConnection* ConnectServer(TComponent* owner, const TServerConnectParams& params)
 {
     DllRegisterServer();
     auto* connection = new TDCOMConnection(owner);
     connection->SetServerGUID(GnLexarClassGuid());
     connection->SetConnectParams(params);
     connection->Open();
+    return connection;
+}
+
+TDtmGnLexar* ConnectRegisterModule(TComponent* owner, const TServerConnectParams& params, const String& registerSql)
+{
+    TDCOMConnection* connection = ConnectServer(owner, params);
     auto* module = new TDtmGnLexar(owner);
     for (SClientDataSet* ds :
         {module->QryGnPayel, module->QryGnTmarc, module->QryGnModul, module->QryGnProgr, module->QryGnLexar})

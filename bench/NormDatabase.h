@@ -16,7 +16,11 @@ extern const char* const NormColumns;
 std::vector<TRawValue> NormValues(int n);
 
 class TComponent;
+class TDCOMConnection;
 class TDtmGnLexar;
+
+// A connection, owned by owner, open on the application server with params.
+TDCOMConnection* ConnectServer(TComponent* owner, const TServerConnectParams& params);
 
 // The register's data module, owned by owner, its datasets connected to the application server
 // with params and the register reading registerSql.

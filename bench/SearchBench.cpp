@@ -109,14 +109,7 @@ struct TSearchContext {
         }
         WriteRows(Database.FileName(), Columns[0], Columns[1]);
 
-        DllRegisterServer();
-        auto* connection = new TDCOMConnection(Owner.get());
-        connection->SetServerGUID(GnLexarClassGuid());
-        TServerConnectParams params;
-        params.Protocol = QStringLiteral("sqlite");
-        params.Server = Database.FileName();
-        connection->SetConnectParams(params);
-        connection->Open();
+        TDCOMConnection* connection = ConnectServer(Owner.get(), Database.Params());
 
         // As a capture leaves the dialog once it shows: the query open, one entry per column.
         Form = new TCaptura(Owner.get());
