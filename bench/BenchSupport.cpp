@@ -96,8 +96,10 @@ private:
             return;
         }
         const double ratio = m->second / r->second;
-        const double scale = time ? 1e3 : 1.0 / (1024.0 * 1024.0);
-        const char* unit = time ? "ms" : "MB";
+        // Short times read in microseconds, the rest in milliseconds; memory in megabytes.
+        const bool shortTime = time && std::max(m->second, r->second) < 1e-2;
+        const double scale = time ? (shortTime ? 1e6 : 1e3) : 1.0 / (1024.0 * 1024.0);
+        const char* unit = time ? (shortTime ? "us" : "ms") : "MB";
         std::printf("%-52s %11.1f %s %11.1f %s %7.2fx   goal <= %.2fx: %s\n", c.Title.c_str(), m->second * scale, unit,
             r->second * scale, unit, ratio, c.Goal, ratio <= c.Goal ? "met" : "MISSED");
     }
