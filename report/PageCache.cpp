@@ -225,7 +225,8 @@ QByteArray TfrxPageCache::PictureAt(int64_t offset, int64_t size)
 int64_t TfrxPageCache::Append(const QByteArray& bytes)
 {
     const int64_t at = FEnd;
-    if (!FFile.seek(at) || FFile.write(bytes) != bytes.size())
+    // Flushed at once: a full disk shows here, not at some later write.
+    if (!FFile.seek(at) || FFile.write(bytes) != bytes.size() || !FFile.flush())
         throw Exception(QStringLiteral("No se puede escribir el archivo temporal del reporte %1").arg(FFile.fileName()));
     FEnd += bytes.size();
     return at;
