@@ -75,7 +75,8 @@ TfrxPageCache::TfrxPageCache()
     : FFile(QDir(QDir::tempPath()).filePath(QStringLiteral("reporte-XXXXXX.paginas")))
 {
     if (!FFile.open())
-        throw Exception(QStringLiteral("No se puede crear el archivo temporal del reporte en %1").arg(QDir::tempPath()));
+        throw Exception(
+            QStringLiteral("No se puede crear el archivo temporal del reporte en %1").arg(QDir::tempPath()));
 }
 
 TfrxPageCache::~TfrxPageCache() = default;
@@ -90,7 +91,8 @@ void TfrxPageCache::Store(const std::shared_ptr<TfrxPageCache>& cache, TfrxPrepa
     for (const TfrxPageItem& item : page.Items) {
         const bool ownPicture = item.Style && !item.Style->Picture.isEmpty();
         w.Put(uint8_t(item.Kind));
-        w.Put(uint8_t((item.Continued ? fContinued : 0) | (item.Clipped ? fClipped : 0) | (ownPicture ? fOwnPicture : 0)));
+        w.Put(uint8_t(
+            (item.Continued ? fContinued : 0) | (item.Clipped ? fClipped : 0) | (ownPicture ? fOwnPicture : 0)));
         w.PutRect(item.Box);
         w.Put(self.StyleIndex(item.Style));
         if (ownPicture) {
@@ -227,7 +229,8 @@ int64_t TfrxPageCache::Append(const QByteArray& bytes)
     const int64_t at = FEnd;
     // Flushed at once: a full disk shows here, not at some later write.
     if (!FFile.seek(at) || FFile.write(bytes) != bytes.size() || !FFile.flush())
-        throw Exception(QStringLiteral("No se puede escribir el archivo temporal del reporte %1").arg(FFile.fileName()));
+        throw Exception(
+            QStringLiteral("No se puede escribir el archivo temporal del reporte %1").arg(FFile.fileName()));
     FEnd += bytes.size();
     return at;
 }

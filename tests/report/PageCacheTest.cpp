@@ -63,9 +63,18 @@ TfrxPageItem Picture(const std::shared_ptr<const TfrxItemStyle>& shared, const Q
 const std::vector<TItemCase>& ItemCases()
 {
     static const std::vector<TItemCase> cases {
-        {"fill", [](const auto& s) { return TfrxPageItem(TfrxItemKind::ikFill, {1.25, 2.5, 30, 4.75}, s); }},
-        {"frame", [](const auto& s) { return TfrxPageItem(TfrxItemKind::ikFrame, {0.1, 0.2, 0.3, 0.4}, s); }},
-        {"frame without style", [](const auto&) { return TfrxPageItem(TfrxItemKind::ikFrame, {5, 6, 7, 8}, nullptr); }},
+        {"fill",
+            [](const auto& s) {
+                return TfrxPageItem(TfrxItemKind::ikFill, {1.25, 2.5, 30, 4.75}, s);
+            }},
+        {"frame",
+            [](const auto& s) {
+                return TfrxPageItem(TfrxItemKind::ikFrame, {0.1, 0.2, 0.3, 0.4}, s);
+            }},
+        {"frame without style",
+            [](const auto&) {
+                return TfrxPageItem(TfrxItemKind::ikFrame, {5, 6, 7, 8}, nullptr);
+            }},
         {"text with lines outside the text",
             [](const auto& s) {
                 TfrxPageItem item(TfrxItemKind::ikText, {10, 10, 50, 12}, s);
@@ -76,7 +85,10 @@ const std::vector<TItemCase>& ItemCases()
                 item.AddLine(u"lo ñ", 12, 26);
                 return item;
             }},
-        {"empty text", [](const auto& s) { return TfrxPageItem(TfrxItemKind::ikText, {1, 1, 1, 1}, s); }},
+        {"empty text",
+            [](const auto& s) {
+                return TfrxPageItem(TfrxItemKind::ikText, {1, 1, 1, 1}, s);
+            }},
         {"picture", [](const auto& s) { return Picture(s, QByteArray("\x89PNG\r\n\x1a\n\0\x01", 10)); }},
         {"continued",
             [](const auto& s) {
@@ -163,7 +175,8 @@ TEST_F(PageCacheTest, AFileThatCannotBeReadGivesTheMessage)
         page.PageItems();
         FAIL() << "read a page the file no longer holds";
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("No se puede leer el archivo temporal del reporte %1").arg(cache->FileName()));
+        EXPECT_EQ(
+            e.Message(), QStringLiteral("No se puede leer el archivo temporal del reporte %1").arg(cache->FileName()));
     }
 }
 
