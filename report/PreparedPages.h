@@ -110,8 +110,8 @@ struct TfrxPreparedPage {
     int64_t Size = 0;
 
     bool Stored() const { return Cache != nullptr; }
-    // The items, read back for a stored page (the last few read are kept). Raises Exception when
-    // they cannot be read.
+    // The items, read back for a stored page (the last few read are kept); those of a page in
+    // memory are its own, valid while it lives. Raises Exception when they cannot be read.
     TfrxPageItems PageItems() const;
 
     // The text items, in order, of the named object (one per output of its band, or part of one,
