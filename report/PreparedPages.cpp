@@ -1,5 +1,7 @@
 #include "report/PreparedPages.h"
 
+#include "report/PageCache.h"
+
 const TfrxItemStyle& TfrxPageItem::StyleOrDefault() const
 {
     static const TfrxItemStyle none;
@@ -36,4 +38,22 @@ void TfrxPageItem::AddLine(QStringView line, double x, double baseline)
         FChars += line;
     }
     Lines.push_back({static_cast<uint32_t>(at), static_cast<uint32_t>(line.size()), x, baseline});
+}
+
+TfrxPageItems TfrxPreparedPage::PageItems() const
+{
+    if (Cache)
+        return Cache->Read(Offset, Size);
+    // The page's own vector, owned by the page.
+    return TfrxPageItems(TfrxPageItems(), &Items);
+}
+
+TfrxPageTexts TfrxPreparedPage::TextsOf(const String& objectName) const
+{
+    TfrxPageTexts found;
+    found.Holder = PageItems();
+    for (const TfrxPageItem& item : *found.Holder)
+        if (item.Kind == TfrxItemKind::ikText && item.ObjectName() == objectName)
+            found.push_back(&item);
+    return found;
 }

@@ -5,7 +5,8 @@
 //
 // A long report holds many thousands of items, so an item keeps only its own geometry and text;
 // what comes from its design object (name, font, colours, frame) is shared by all the items of
-// that object, and its lines are ranges of its text.
+// that object, and its lines are ranges of its text. Past a few pages, a finished page's items go
+// to a file (report/PageCache.h) and are read back when painted, so the pages in memory stay few.
 #include "report/ReportTypes.h"
 
 #include <QByteArray>
@@ -82,28 +83,40 @@ public:
     const String& Characters() const { return FChars; }
 
 private:
+    friend class TfrxPageCache;
     const TfrxItemStyle& StyleOrDefault() const;
 
     uint32_t FTextLength = 0;  // the text is FChars up to here; what follows belongs to lines only
     String FChars;
 };
 
+class TfrxPageCache;
+using TfrxPageItems = std::shared_ptr<const std::vector<TfrxPageItem>>;
+
+// A page's text items of one object; they stay valid while this lives (or the page, in memory).
+struct TfrxPageTexts : std::vector<const TfrxPageItem*> {
+    TfrxPageItems Holder;
+};
+
 struct TfrxPreparedPage {
     double Width = 0;  // paper as it lies, in mm
     double Height = 0;
     bool Landscape = false;
+    // The items of a page in memory; empty for a stored one.
     std::vector<TfrxPageItem> Items;
+    // Where a stored page's items are.
+    std::shared_ptr<TfrxPageCache> Cache;
+    int64_t Offset = 0;
+    int64_t Size = 0;
+
+    bool Stored() const { return Cache != nullptr; }
+    // The items, read back for a stored page (the last few read are kept); those of a page in
+    // memory are its own, valid while it lives. Raises Exception when they cannot be read.
+    TfrxPageItems PageItems() const;
 
     // The text items, in order, of the named object (one per output of its band, or part of one,
     // on this page).
-    std::vector<const TfrxPageItem*> TextsOf(const String& objectName) const
-    {
-        std::vector<const TfrxPageItem*> found;
-        for (const TfrxPageItem& item : Items)
-            if (item.Kind == TfrxItemKind::ikText && item.ObjectName() == objectName)
-                found.push_back(&item);
-        return found;
-    }
+    TfrxPageTexts TextsOf(const String& objectName) const;
 };
 
 using TfrxPreparedPages = std::vector<TfrxPreparedPage>;

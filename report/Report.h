@@ -5,6 +5,7 @@
 #include "report/Variables.h"
 #include "rtl/Component.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -98,7 +99,12 @@ public:
     bool Export(TfrxCustomExportFilter* filter);
 
     const TfrxPreparedPages& PreparedPages() const { return FPreparedPages; }
+    // Frees the pages, and the file of those stored.
     void ClearPreparedPages() { FPreparedPages.clear(); }
+    // Past so many pages, each finished page goes to a temporary file (report/PageCache.h) and is
+    // read back when painted; 0 stores every page.
+    int PageCacheThreshold() const { return FPageCacheThreshold; }
+    void SetPageCacheThreshold(int pages) { FPageCacheThreshold = std::max(0, pages); }
 
     // Measures text while preparing: this one when set, else the registered painter's, else fixed
     // metrics (see TfrxFixedMeasurer).
@@ -113,6 +119,8 @@ private:
     TfrxPrintOptions FPrintOptions;
     String FTitle;
     TfrxPreparedPages FPreparedPages;
+    // A short report stays in memory whole; a long one keeps these few pages and its styles.
+    int FPageCacheThreshold = 8;
     ITextMeasurer* FMeasurer = nullptr;
     std::unique_ptr<ITextMeasurer> FOwnMeasurer;
     IReportPainter* FOwnMeasurerPainter = nullptr;

@@ -2,6 +2,7 @@
 
 #include "report/Bands.h"
 #include "report/MemoView.h"
+#include "report/PageCache.h"
 #include "report/PictureView.h"
 #include "report/Report.h"
 #include "report/ReportDataSet.h"
@@ -280,6 +281,11 @@ void TfrxLayout::Run(TfrxPreparedPages& pages)
 {
     FPages = &pages;
     FPageNo = static_cast<int>(pages.size());
+    // Pages added to the last run's go to its file, after its own.
+    FCache = nullptr;
+    for (const TfrxPreparedPage& page : pages)
+        if (page.Cache)
+            FCache = page.Cache;
     FCounts.clear();
     FStyles.clear();
     int begun = 0;
@@ -396,8 +402,16 @@ void TfrxLayout::EndPage()
         bottom -= it->Height;
         Place(*it, bottom);
     }
-    // The page is done: it keeps no room for items it will not get.
-    FPages->back().Items.shrink_to_fit();
+    // The page is done, nothing goes on it any more: it keeps no room for items it will not get,
+    // and past the report's first pages it goes to the file.
+    TfrxPreparedPage& done = FPages->back();
+    if (static_cast<int>(FPages->size()) > FReport.PageCacheThreshold()) {
+        if (!FCache)
+            FCache = std::make_shared<TfrxPageCache>();
+        TfrxPageCache::Store(FCache, done);
+    } else {
+        done.Items.shrink_to_fit();
+    }
 }
 
 void TfrxLayout::NewPage()

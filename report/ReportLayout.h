@@ -114,6 +114,7 @@ private:
     TfrxTextWrapper FWrapper;
     TDateTime FRunTime;
     TfrxPreparedPages* FPages = nullptr;
+    std::shared_ptr<TfrxPageCache> FCache;
     TfrxReportPage* FPage = nullptr;
     std::vector<TfrxBand*> FPageHeaders;
     std::vector<TfrxBand*> FPageFooters;

@@ -48,12 +48,13 @@ void PaintPage(QPainter& painter, const TfrxPreparedPage& page)
         font = &wanted;
     };
 
+    const TfrxPageItems items = page.PageItems();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.setBrush(Qt::NoBrush);
-    for (const TfrxPageItem& item : page.Items) {
+    for (const TfrxPageItem& item : *items) {
         switch (item.Kind) {
         case TfrxItemKind::ikFill:
             painter.fillRect(rect(item.Box), ToQColor(item.Color()));

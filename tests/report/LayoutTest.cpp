@@ -2,6 +2,7 @@
 #include "report/Expression.h"
 #include "report/FixedMeasurer.h"
 #include "report/MemoView.h"
+#include "report/PageCache.h"
 #include "report/PictureView.h"
 #include "report/Report.h"
 #include "report/ReportLayout.h"
@@ -9,6 +10,7 @@
 #include "tests/report/WrapReference.h"
 #include "tests/support/ReportTestSupport.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -522,6 +524,26 @@ TEST_F(LayoutTest, PreparingWithoutClearingAppendsAndNumbersOn)
     EXPECT_EQ(TextsOf(report.PreparedPages(), QStringLiteral("Pagina")), (QStringList {"1", "2"}));
     report.PrepareReport(true);
     EXPECT_EQ(TextsOf(report.PreparedPages(), QStringLiteral("Pagina")), QStringList {"1"});
+}
+
+TEST_F(LayoutTest, StoredPagesAreAppendedToKeptByAFailedRunAndFreedWithTheirFile)
+{
+    auto* memo = AddMemo(AddBand<TfrxPageHeader>("PageHeader1", 5), "Pagina", 0, 0, 20, 5, QStringLiteral("[PAGE#]"));
+    report.SetPageCacheThreshold(1);
+    for (const bool clear : {true, false, false})
+        report.PrepareReport(clear);
+    const TfrxPreparedPages& pages = report.PreparedPages();
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_FALSE(pages[0].Stored());
+    ASSERT_TRUE(pages[1].Stored());
+    EXPECT_EQ(pages[2].Cache, pages[1].Cache);
+    const String file = pages[1].Cache->FileName();
+    memo->SetText(QStringLiteral("[COUNT(NoBand)]"));
+    EXPECT_THROW(report.PrepareReport(false), Exception);
+    EXPECT_EQ(TextsOf(report.PreparedPages(), QStringLiteral("Pagina")), (QStringList {"1", "2", "3"}));
+    EXPECT_TRUE(QFile::exists(file));
+    report.ClearPreparedPages();
+    EXPECT_FALSE(QFile::exists(file));
 }
 
 TEST_F(LayoutTest, TextIsAlignedInsideItsGapsAndFramed)

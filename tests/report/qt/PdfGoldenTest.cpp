@@ -98,14 +98,17 @@ TWords Parsed(const String& text)
 }
 
 // A few norms with short and long texts: cells that wrap, a row taller than a page split over
-// three, codes without names, centred dates.
-class PdfGoldenTest : public GnLexarReportFixture {
+// three, codes without names, centred dates. The pages are kept in memory, or all go to the file
+// cache and are painted from there.
+class PdfGoldenTest : public GnLexarReportFixture, public ::testing::WithParamInterface<bool> {
 protected:
     static void SetUpTestSuite() { UseQtForReports(); }
     void SetUp() override
     {
         GnLexarReportFixture::SetUp();
         ASSERT_TRUE(dir.isValid());
+        if (GetParam())
+            report.SetPageCacheThreshold(0);
         BuildGnLexarPdfExport(&report, &pdf);
         for (int i = 1; i <= 12; ++i) {
             TNorm n = Simple(i);
@@ -134,11 +137,13 @@ protected:
     TfrxPDFExport pdf {&owner};
 };
 
-TEST_F(PdfGoldenTest, TheWordsStandWhereTheyStoodOnTheSamePages)
+TEST_P(PdfGoldenTest, TheWordsStandWhereTheyStoodOnTheSamePages)
 {
     const String file = dir.filePath(QStringLiteral("normas.pdf"));
     pdf.SetFileName(file);
     ASSERT_TRUE(report.Export(&pdf));
+    for (const TfrxPreparedPage& page : report.PreparedPages())
+        ASSERT_EQ(page.Stored(), GetParam());
     const std::optional<TWords> actual = ReadWords(file);
     if (!actual)
         GTEST_SKIP() << "pdftotext is not installed";
@@ -173,5 +178,8 @@ TEST_F(PdfGoldenTest, TheWordsStandWhereTheyStoodOnTheSamePages)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Pages, PdfGoldenTest, ::testing::Bool(),
+    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "FileCache" : "InMemory"; });
 
 }  // namespace

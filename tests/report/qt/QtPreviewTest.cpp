@@ -103,6 +103,28 @@ TEST_F(QtPreviewTest, PagesZoomsAndClosesThroughItsWidgets)
     EXPECT_TRUE(std::none_of(windows.begin(), windows.end(), [](QWidget* w) { return w->isVisible(); }));
 }
 
+TEST_F(QtPreviewTest, AStoredPageIsPaintedAsTheSamePageInMemory)
+{
+    std::vector<QImage> inMemory;
+    std::vector<QImage> stored;
+    const auto paintAll = [&](std::vector<QImage>& images) {
+        InPreview([&](TfrxPreviewForm& preview) {
+            for (int i = 0; i < preview.PageCount(); ++i, Click(preview.btnNext))
+                images.push_back(Painted(preview));
+            Click(preview.btnClose);
+        });
+    };
+    paintAll(inMemory);
+    report.ShowReport(true);
+    EXPECT_FALSE(report.PreparedPages().back().Stored());
+    report.SetPageCacheThreshold(0);
+    paintAll(stored);
+    report.ShowReport(true);
+    ASSERT_TRUE(report.PreparedPages().back().Stored());
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored, inMemory);
+}
+
 TEST_F(QtPreviewTest, ThePdfButtonAsksForTheFileInTheWidgetSetsDialog)
 {
     const String file = dir.filePath(QStringLiteral("vista.pdf"));
