@@ -26,6 +26,12 @@ std::vector<TComparison>& Comparisons()
     return comparisons;
 }
 
+std::vector<void (*)()>& SizedRegistrars()
+{
+    static std::vector<void (*)()> registrars;
+    return registrars;
+}
+
 std::map<std::string, int>& Sizes()
 {
     static std::map<std::string, int> sizes;
@@ -151,6 +157,12 @@ bool AddComparison(
     return true;
 }
 
+bool AddSizedBenchmarks(void (*registrar)())
+{
+    SizedRegistrars().push_back(registrar);
+    return true;
+}
+
 int BenchSize(const std::string& name, int defaultValue)
 {
     const auto it = Sizes().find(name);
@@ -186,6 +198,8 @@ int RunBenchmarks(int argc, char** argv, void (*prepare)())
 {
     bool colour = false;
     std::vector<char*> args = ReadArguments(argc, argv, colour);
+    for (void (*registrar)() : SizedRegistrars())
+        registrar();
     int count = int(args.size()) - 1;
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data()))

@@ -21,6 +21,10 @@ inline constexpr const char* MemoryCounter = "bytes";
 bool AddComparison(
     std::string title, std::string moduleBenchmark, std::string rawBenchmark, double goal, TBenchMeasure measure);
 
+// Registers benchmarks (and their comparisons) once the sizes are read, for runs whose presence or
+// argument depends on them; meant for a static initialiser, like AddComparison.
+bool AddSizedBenchmarks(void (*registrar)());
+
 // A size given on the command line as --name=N (N >= 1), else defaultValue.
 int BenchSize(const std::string& name, int defaultValue);
 

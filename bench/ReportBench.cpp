@@ -647,33 +647,10 @@ void BM_Report_Raw(benchmark::State& state)
     RunRaw(state, int(state.range(0)));
 }
 
-// The large run, sized on the command line.
-template <void (*Run)(benchmark::State&, int)> void Large(benchmark::State& state)
-{
-    if (LargeReport() <= 0) {
-        state.SkipWithError("off; --report_large=N runs it over N norms");
-        return;
-    }
-    state.counters["norms"] = LargeReport();
-    Run(state, LargeReport());
-}
-
-void BM_ReportLarge_Module(benchmark::State& state)
-{
-    Large<RunModule>(state);
-}
-
-void BM_ReportLarge_Raw(benchmark::State& state)
-{
-    Large<RunRaw>(state);
-}
-
 BENCHMARK(BM_Report_Raw)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Report_Module)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Report_Raw)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Report_Module)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReportLarge_Raw)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReportLarge_Module)->Unit(benchmark::kMillisecond);
 
 const bool Compared = AddComparison("norms report of 1,000 to PDF", "BM_Report_Module/1000", "BM_Report_Raw/1000", 1.2,
                           TBenchMeasure::Time)
@@ -682,8 +659,22 @@ const bool Compared = AddComparison("norms report of 1,000 to PDF", "BM_Report_M
     && AddComparison(
         "norms report of 10,000 to PDF", "BM_Report_Module/10000", "BM_Report_Raw/10000", 1.2, TBenchMeasure::Time)
     && AddComparison("norms report of 10,000, peak memory", "BM_Report_Module/10000", "BM_Report_Raw/10000", 2.0,
-        TBenchMeasure::Memory)
-    && AddComparison("norms report of --report_large, peak memory", "BM_ReportLarge_Module", "BM_ReportLarge_Raw", 2.0,
         TBenchMeasure::Memory);
+
+// The large run, only when asked for: a report of 100,000 norms takes about a minute a side.
+const bool Large = AddSizedBenchmarks([] {
+    const int norms = LargeReport();
+    if (norms <= 0)
+        return;
+    benchmark::RegisterBenchmark("BM_Report_Raw", BM_Report_Raw)->Arg(norms)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Report_Module", BM_Report_Module)->Arg(norms)->Unit(benchmark::kMillisecond);
+    char module[64], raw[64], time[64], memory[64];
+    std::snprintf(module, sizeof module, "BM_Report_Module/%d", norms);
+    std::snprintf(raw, sizeof raw, "BM_Report_Raw/%d", norms);
+    std::snprintf(time, sizeof time, "norms report of %d to PDF", norms);
+    std::snprintf(memory, sizeof memory, "norms report of %d, peak memory", norms);
+    AddComparison(time, module, raw, 1.2, TBenchMeasure::Time);
+    AddComparison(memory, module, raw, 2.0, TBenchMeasure::Memory);
+});
 
 }  // namespace
