@@ -1,5 +1,7 @@
 // The preview on the Qt back-end, driven through its widgets as a person does.
 #include "QtReportFixture.h"
+#include "report/Bands.h"
+#include "report/MemoView.h"
 #include "report/PDFExport.h"
 #include "report/PreviewPage.h"
 #include "report/qt/QtPreviewPagePeer.h"
@@ -105,6 +107,14 @@ TEST_F(QtPreviewTest, PagesZoomsAndClosesThroughItsWidgets)
 
 TEST_F(QtPreviewTest, AStoredPageIsPaintedAsTheSamePageInMemory)
 {
+    // The two runs may fall in different seconds (or days): the clock is left out of the pages.
+    TfrxBand* header = report.FindBand(QStringLiteral("PageHeader1"));
+    ASSERT_NE(header, nullptr);
+    for (const char* name : {"MemFecha", "MemHora"}) {
+        auto* memo = dynamic_cast<TfrxMemoView*>(header->FindComponent(QString::fromLatin1(name)));
+        ASSERT_NE(memo, nullptr) << name;
+        memo->SetText(QStringLiteral("12:00:00"));
+    }
     std::vector<QImage> inMemory;
     std::vector<QImage> stored;
     const auto paintAll = [&](std::vector<QImage>& images) {
