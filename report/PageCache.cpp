@@ -84,7 +84,6 @@ TfrxPageCache::~TfrxPageCache() = default;
 void TfrxPageCache::Store(const std::shared_ptr<TfrxPageCache>& cache, TfrxPreparedPage& page)
 {
     TfrxPageCache& self = *cache;
-    const std::lock_guard<std::mutex> lock(self.FLock);
     QByteArray& out = self.FBuffer;
     TWriter w(out);
     w.Put(uint32_t(page.Items.size()));
@@ -117,7 +116,6 @@ void TfrxPageCache::Store(const std::shared_ptr<TfrxPageCache>& cache, TfrxPrepa
 
 TfrxPageItems TfrxPageCache::Read(int64_t offset, int64_t size)
 {
-    const std::lock_guard<std::mutex> lock(FLock);
     for (auto it = FLoaded.begin(); it != FLoaded.end(); ++it) {
         if (it->Offset == offset) {
             const TLoaded hit = *it;

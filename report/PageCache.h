@@ -10,7 +10,6 @@
 #include <QTemporaryFile>
 #include <deque>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 class TfrxPageCache {
@@ -45,7 +44,6 @@ private:
     void ReadAt(int64_t offset, int64_t size, QByteArray& into);
     [[noreturn]] void ReadFailed() const;
 
-    std::mutex FLock;
     QTemporaryFile FFile;
     int64_t FEnd = 0;
     // The shared styles by index, and the index of each; a picture's own style is kept by its

@@ -4,10 +4,15 @@
 
 #include <QBuffer>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QTemporaryFile>
+
+#include <cstdio>
 
 namespace {
 
@@ -123,10 +128,30 @@ QByteArray PdfBytes(const TfrxPreparedPages& pages, const TfrxPdfInfo& info)
 
 void WritePdf(const TfrxPreparedPages& pages, const TfrxPdfInfo& info, const String& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Truncate))
-        throw Exception(QStringLiteral("No se puede escribir el archivo %1").arg(fileName));
-    WritePdfTo(file, pages, info);
-    if (!file.flush() || file.error() != QFileDevice::NoError)
-        throw Exception(QStringLiteral("No se puede escribir el archivo %1").arg(fileName));
+    const String failed = QStringLiteral("No se puede escribir el archivo %1").arg(fileName);
+    // Written beside the file and put in its place once whole, so that a failure halfway leaves
+    // the former file as it was. Where nothing may be made beside it, it is written in place.
+    const QFileInfo target(fileName);
+    QTemporaryFile temp(target.absoluteDir().filePath(target.fileName() + QStringLiteral(".XXXXXX")));
+    if (!temp.open()) {
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadWrite | QIODevice::Truncate))
+            throw Exception(failed);
+        WritePdfTo(file, pages, info);
+        if (!file.flush() || file.error() != QFileDevice::NoError)
+            throw Exception(failed);
+        return;
+    }
+    WritePdfTo(temp, pages, info);
+    // A new file may be read by all, as files made in place are; a replaced one keeps its own.
+    constexpr QFileDevice::Permissions NewFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+        | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    const QFileDevice::Permissions permissions = target.exists() ? QFile::permissions(fileName) : NewFile;
+    if (!temp.flush() || temp.error() != QFileDevice::NoError || !temp.setPermissions(permissions))
+        throw Exception(failed);
+    temp.close();
+    // rename replaces the former file in one step.
+    if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(fileName).constData()) != 0)
+        throw Exception(failed);
+    temp.setAutoRemove(false);
 }

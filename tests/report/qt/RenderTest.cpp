@@ -1,6 +1,7 @@
 #include "QtReportFixture.h"
 #include "report/FixedMeasurer.h"
 #include "report/PDFExport.h"
+#include "report/PageCache.h"
 #include "report/qt/PagePainter.h"
 #include "report/qt/PrinterOutput.h"
 #include "report/qt/QtMeasurer.h"
@@ -9,6 +10,7 @@
 #include "tests/support/ReportTestSupport.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFontInfo>
 #include <QImage>
 #include <QPainter>
@@ -134,6 +136,41 @@ TEST_F(RenderTest, ThePdfHasTheLetterLandscapePagesMetadataAndTexts)
              "Compañía de Prueba S.A.", "NIT: 900123456", "1 - Ley", "Norma 40", "Nro. Registros:", "Yelvan: YGnLexar",
              "Usuario: ADMIN", "Yelvan by Tindra", "Zelvaro"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+}
+
+TEST_F(RenderTest, AnExportThatFailsHalfwayLeavesTheFormerFileAsItWas)
+{
+    const String target = File("normas.pdf");
+    pdf.SetFileName(target);
+    const auto writeFormer = [&] {
+        QFile former(target);
+        return former.open(QIODevice::WriteOnly) && former.write("anterior") == 8;
+    };
+    ASSERT_TRUE(writeFormer());
+    // Its later pages in the cache, whose file then loses them: painting stops on the first.
+    report.SetPageCacheThreshold(1);
+    report.PrepareReport();
+    ASSERT_GT(report.PreparedPages().size(), 1u);
+    ASSERT_TRUE(QFile::resize(report.PreparedPages().back().Cache->FileName(), 3));
+    EXPECT_THROW(report.Export(&pdf), Exception);
+    QFile kept(target);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("anterior"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList {QStringLiteral("normas.pdf")});
+
+    // Whole, it takes the former file's place and keeps its permissions.
+    report.SetPageCacheThreshold(8);
+    report.PrepareReport();
+    ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    ASSERT_TRUE(report.Export(&pdf));
+    kept.close();
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(kept.read(5) == "%PDF-");
+    const QFileDevice::Permissions everyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+        | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+        | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFile::permissions(target) & everyone, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList {QStringLiteral("normas.pdf")});
 }
 
 TEST_F(RenderTest, PrintingWithoutAPrinterRaisesAndAPrinterGetsEveryPage)
