@@ -176,8 +176,3 @@ TDtmGnLexar* ConnectRegisterModule(TComponent* owner, const TServerConnectParams
     module->QryGnLexar->SetCommandText(registerSql);
     return module;
 }
-
-TDtmGnLexar* TNormDatabase::ConnectModule(TComponent* owner, const String& registerSql) const
-{
-    return ConnectRegisterModule(owner, Params(), registerSql);
-}

@@ -37,8 +37,6 @@ public:
     // How the module reaches it, and how the raw path does.
     TServerConnectParams Params() const;
     std::string RawAddress() const { return FFileName.toStdString(); }
-    // The register's data module on this file (see ConnectRegisterModule).
-    TDtmGnLexar* ConnectModule(TComponent* owner, const String& registerSql) const;
 
 private:
     void Fill();

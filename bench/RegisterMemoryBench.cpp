@@ -26,7 +26,7 @@ struct TRegisterContext {
 
     TRegisterContext()
     {
-        Module = Database.ConnectModule(Owner.get(), QString::fromLatin1(RegisterSql));
+        Module = ConnectRegisterModule(Owner.get(), Database.Params(), QString::fromLatin1(RegisterSql));
         Raw = std::make_unique<TRawSqlite>(Database.FileName().toStdString());
     }
 };
